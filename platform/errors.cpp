@@ -1,0 +1,24 @@
+#include "platform/errors.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace veldrank {
+
+RuntimeError::RuntimeError(int code, std::string_view operation, std::string_view hostPath)
+    : code_(code) {
+  line_ = "Runtime error " + std::to_string(code);
+  if (!operation.empty()) line_ += " " + std::string(operation);
+  if (!hostPath.empty()) line_ += " " + std::string(hostPath);
+  line_ += ": ";
+  line_ += std::strerror(code);
+}
+
+void CheckFileOperation(int error, std::string_view operation, FileSystem& fs,
+                        std::string_view path) {
+  if (error != 0) throw RuntimeError(error, operation, fs.HostPath(path));
+}
+
+}  // namespace veldrank

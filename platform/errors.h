@@ -1,0 +1,35 @@
+// The stop on an unexpected file error: "Runtime error N" with what failed, on
+// which path and the system's text; N is the error number and the exit code.
+#ifndef VELDRANK_PLATFORM_ERRORS_H_
+#define VELDRANK_PLATFORM_ERRORS_H_
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace veldrank {
+
+class FileSystem;
+
+class RuntimeError : public std::exception {
+ public:
+  /// `operation` says what failed ("creating lock file"), `hostPath` on which file.
+  RuntimeError(int code, std::string_view operation, std::string_view hostPath);
+  int code() const { return code_; }
+  /// The screen line, for example
+  /// "Runtime error 2 creating lock file /bbs/TOP.ANX: No such file or directory".
+  const std::string& line() const { return line_; }
+  const char* what() const noexcept override { return line_.c_str(); }
+
+ private:
+  int code_;
+  std::string line_;
+};
+
+/// Throws RuntimeError when `error` is not 0; the path is shown as the host path.
+void CheckFileOperation(int error, std::string_view operation, FileSystem& fs,
+                        std::string_view path);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_PLATFORM_ERRORS_H_

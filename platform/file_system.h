@@ -1,0 +1,70 @@
+// The only way to the disk. Every path given to it is a DOS-style path text, as
+// the configuration, the keyboard and the game's files hold it; an implementation
+// maps it to a host path when the file is opened, created, tested or deleted.
+// Operations that can fail return 0 or the operating system's error number.
+#ifndef VELDRANK_PLATFORM_FILE_SYSTEM_H_
+#define VELDRANK_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace veldrank {
+
+/// A file open for reading.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  /// Appends up to `limit` further bytes to *out (fewer at the end of the file).
+  /// Returns 0 or the error number.
+  virtual int Read(std::size_t limit, std::string* out) = 0;
+  /// Size of the file in bytes.
+  virtual std::int64_t Size() = 0;
+};
+
+/// A file open for writing.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  /// Writes the bytes unchanged. Returns 0 or the error number.
+  virtual int Write(std::string_view bytes) = 0;
+  /// Writes out what is buffered and closes the file. Returns 0 or the error number.
+  virtual int Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  /// The host path that a DOS-style path text names.
+  virtual std::string HostPath(std::string_view path) = 0;
+  /// True when the path names something (file or directory).
+  virtual bool Exists(std::string_view path) = 0;
+  /// True when the path names a directory.
+  virtual bool IsDirectory(std::string_view path) = 0;
+  /// True when the path names a file, not a directory, that can be opened for reading.
+  virtual bool CanRead(std::string_view path) = 0;
+
+  /// Opens a file for reading; nullptr and *error set on failure.
+  virtual std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) = 0;
+  /// Creates a file anew (an existing one is emptied); nullptr and *error set on failure.
+  virtual std::unique_ptr<OutputFile> Create(std::string_view path, int* error) = 0;
+  /// Opens a file for writing at its end, creating it when missing.
+  virtual std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) = 0;
+  /// Deletes a file. Returns 0 or the error number.
+  virtual int Remove(std::string_view path) = 0;
+  /// Moves a file to another name. Returns 0 or the error number.
+  virtual int Rename(std::string_view from, std::string_view to) = 0;
+  /// Permission bits of a file. Returns 0 or the error number.
+  virtual int GetMode(std::string_view path, unsigned* mode) = 0;
+  virtual int SetMode(std::string_view path, unsigned mode) = 0;
+};
+
+/// The host's file system, with DOS path mapping and case-blind name lookup.
+std::unique_ptr<FileSystem> MakePosixFileSystem();
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_PLATFORM_FILE_SYSTEM_H_

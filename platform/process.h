@@ -1,0 +1,20 @@
+// The program's own directory, found from the path by which it was started.
+#ifndef VELDRANK_PLATFORM_PROCESS_H_
+#define VELDRANK_PLATFORM_PROCESS_H_
+
+#include <string>
+#include <string_view>
+
+namespace veldrank {
+
+/// The directory of the start path argv0, made absolute against the current
+/// directory and ending in "/". A start path without "/" is looked up on PATH.
+/// Symbolic links are not resolved: a link's folder is the program's home.
+std::string ProgramDirectory(std::string_view argv0);
+
+/// The program's own file name as started: the part of argv0 after the last "/".
+std::string ProgramFileName(std::string_view argv0);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_PLATFORM_PROCESS_H_

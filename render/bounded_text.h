@@ -1,0 +1,63 @@
+// Texts of a fixed maximum length, stored with their length: whatever would make
+// one longer is cut off silently. Characters are 8-bit bytes, kept unchanged.
+#ifndef VELDRANK_RENDER_BOUNDED_TEXT_H_
+#define VELDRANK_RENDER_BOUNDED_TEXT_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veldrank {
+
+template <std::size_t N>
+class BoundedText {
+ public:
+  static constexpr std::size_t kMaxLength = N;
+
+  BoundedText() = default;
+  // Implicit, so that any text can be given where a bounded one is wanted.
+  BoundedText(std::string_view text) : text_(text.substr(0, N)) {}  // NOLINT
+  BoundedText(const char* text) : BoundedText(std::string_view(text)) {}  // NOLINT
+  BoundedText(const std::string& text) : BoundedText(std::string_view(text)) {}  // NOLINT
+
+  BoundedText& operator+=(std::string_view more) {
+    if (text_.size() < N) text_.append(more.substr(0, N - text_.size()));
+    return *this;
+  }
+  BoundedText& operator+=(char c) {
+    if (text_.size() < N) text_.push_back(c);
+    return *this;
+  }
+  friend BoundedText operator+(BoundedText left, std::string_view right) {
+    left += right;
+    return left;
+  }
+
+  const std::string& str() const { return text_; }
+  std::string_view view() const { return text_; }
+  operator std::string_view() const { return text_; }  // NOLINT
+  std::size_t size() const { return text_.size(); }
+  bool empty() const { return text_.empty(); }
+  char operator[](std::size_t i) const { return text_[i]; }
+
+  friend bool operator==(const BoundedText& a, const BoundedText& b) = default;
+  friend bool operator==(const BoundedText& a, std::string_view b) { return a.text_ == b; }
+
+ private:
+  std::string text_;
+};
+
+/// Working texts and lines, colour texts among them.
+using Text255 = BoundedText<255>;
+/// A text that may hold colour codes; every screen and bulletin line is one.
+using ColourText = BoundedText<255>;
+/// A configuration slot's path.
+using ConfigPath = BoundedText<100>;
+/// Sex and class marks and the name of one player.
+using DisplayName = BoundedText<28>;
+/// A name as PLAYER.DAT stores it.
+using GameName = BoundedText<20>;
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_RENDER_BOUNDED_TEXT_H_
