@@ -1,1 +1,24 @@
-int main() { return 0; }
+// VeldRank: statistics bulletins from a door game's files. Without an argument
+// one batch run; SETUP for the configuration program; -? or HELP for usage.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/run.h"
+#include "app/run_context.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+
+int main(int argc, char** argv) {
+  std::unique_ptr<veldrank::FileSystem> fs = veldrank::MakePosixFileSystem();
+  std::unique_ptr<veldrank::Clock> clock = veldrank::MakeSystemClock();
+  std::unique_ptr<veldrank::Console> console = veldrank::MakeStreamConsole(stdout);
+  veldrank::RunContext run(*fs, *clock, *console);
+  const std::string argv0 = argc > 0 ? argv[0] : "";
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const int code = veldrank::RunProgram(run, argv0, args);
+  console->Flush();
+  return code;
+}

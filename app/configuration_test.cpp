@@ -1,0 +1,142 @@
+#include "app/configuration.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_clock.h"
+#include "platform/file_system.h"
+#include "platform/temp_dir.h"
+
+namespace veldrank {
+namespace {
+
+class ConfigurationTest : public ::testing::Test {
+ protected:
+  void WriteFile(const std::string& contents) {
+    std::ofstream(path_, std::ios::binary) << contents;
+  }
+  std::string ReadFile() {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  ConfigTable Read() {
+    ConfigTable table;
+    ReadConfiguration(*fs_, clock_, path_, &table);
+    return table;
+  }
+  // 42 lines ending in CR LF; slot n gets flag `flag` and path "PATH<n>".
+  static std::string FileOf(const std::string& flag, int slots = kConfigSlotCount,
+                            const std::string& end = "\r\n") {
+    std::string text;
+    for (int n = 0; n < slots; ++n) text += flag + end + "PATH" + std::to_string(n) + end;
+    return text;
+  }
+
+  TempDir dir_;
+  std::string path_ = dir_ / "VELDRANK.CFG";
+  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+  FakeClock clock_;
+};
+
+TEST_F(ConfigurationTest, OnlyFalseInAnyCaseClearsAFlag) {
+  const struct {
+    const char* line;
+    bool enabled;
+  } cases[] = {{"FALSE", false}, {"false", false}, {"False", false}, {"TRUE", true},
+               {"Yes", true},    {"0", true},      {"", true},       {"FALSE ", true},
+               {" FALSE", true}};
+  for (const auto& c : cases) {
+    WriteFile(FileOf(c.line));
+    const ConfigTable table = Read();
+    for (int n = 0; n < kConfigSlotCount; ++n) {
+      EXPECT_EQ(table[n].enabled, c.enabled) << "flag line \"" << c.line << "\" slot " << n;
+      EXPECT_EQ(table[n].path, "PATH" + std::to_string(n));
+    }
+  }
+}
+
+TEST_F(ConfigurationTest, ShortFileLeavesLaterSlotsSetWithEmptyPath) {
+  WriteFile(FileOf("FALSE", 20));  // 40 lines: slots 0 to 19
+  const ConfigTable table = Read();
+  EXPECT_FALSE(table[19].enabled);
+  EXPECT_TRUE(table[kHtmlSlot].enabled);
+  EXPECT_EQ(table[kHtmlSlot].path, "");
+
+  WriteFile("");
+  const ConfigTable empty = Read();
+  for (const ConfigSlot& slot : empty.slots) {
+    EXPECT_TRUE(slot.enabled);
+    EXPECT_TRUE(slot.path.empty());
+  }
+}
+
+TEST_F(ConfigurationTest, EveryLineEndStyleReadsTheSame) {
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    WriteFile(FileOf("FALSE", kConfigSlotCount, end));
+    const ConfigTable table = Read();
+    EXPECT_FALSE(table[0].enabled) << "line end " << int(end[0]);
+    EXPECT_EQ(table[20].path, "PATH20");
+  }
+}
+
+TEST_F(ConfigurationTest, LongLinesAreCutAtOneHundredCharacters) {
+  const std::string longPath(150, 'p');
+  const std::string longFalse = "FALSE" + std::string(120, ' ');
+  WriteFile("TRUE\r\n" + longPath + "\r\n" + longFalse + "\r\nnext\r\n");
+  const ConfigTable table = Read();
+  EXPECT_EQ(table[0].path, std::string(100, 'p'));
+  EXPECT_TRUE(table[1].enabled);  // "FALSE" and 95 blanks is not "FALSE"
+  EXPECT_EQ(table[1].path, "next");
+}
+
+TEST_F(ConfigurationTest, BinaryBytesAreKeptAndCtrlZEndsTheFile) {
+  WriteFile(std::string("TRUE\r\nA\x01\xff\0B\r\nFALSE\r\nC\x1aignored\r\nFALSE\r\n", 39));
+  const ConfigTable table = Read();
+  EXPECT_EQ(table[0].path, std::string("A\x01\xff\0B", 5));
+  EXPECT_FALSE(table[1].enabled);
+  EXPECT_EQ(table[1].path, "C");
+  EXPECT_TRUE(table[2].enabled);  // past the Ctrl-Z every line is empty
+}
+
+TEST_F(ConfigurationTest, ReadingLeavesNoLockFile) {
+  WriteFile(FileOf("TRUE"));
+  Read();
+  EXPECT_FALSE(fs_->Exists(dir_ / "VELDRANK.CFX"));
+}
+
+TEST_F(ConfigurationTest, WritesFortyTwoLinesWithNormalisedFlags) {
+  ConfigTable table;
+  table[3] = {false, "C:\\BBS\\MYSTIC"};
+  table[0] = {true, "C:\\BBS\\TOP"};
+  WriteConfiguration(*fs_, path_, table);
+  const std::string written = ReadFile();
+  std::string expected = "TRUE\r\nC:\\BBS\\TOP\r\n";
+  for (int n = 1; n < kConfigSlotCount; ++n) {
+    expected += "FALSE\r\n";
+    expected += n == 3 ? "C:\\BBS\\MYSTIC\r\n" : "\r\n";
+  }
+  EXPECT_EQ(written, expected);
+}
+
+TEST_F(ConfigurationTest, ReadThenWriteKeepsTheFileButForFlagsAndCuts) {
+  std::string original;
+  std::string normalised;
+  for (int n = 0; n < kConfigSlotCount; ++n) {
+    const std::string flag = n % 3 == 0 ? "false" : (n % 3 == 1 ? "Yes" : "TRUE");
+    const std::string path = n == 5 ? std::string(130, 'x') : "C:\\BULL\\B" + std::to_string(n);
+    original += flag + "\r\n" + path + "\r\n";
+    normalised += std::string(n % 3 == 0 ? "FALSE" : "TRUE") + "\r\n" + path.substr(0, 100) + "\r\n";
+  }
+  WriteFile(original);
+  const ConfigTable table = Read();
+  WriteConfiguration(*fs_, path_, table);
+  EXPECT_EQ(ReadFile(), normalised);
+}
+
+}  // namespace
+}  // namespace veldrank

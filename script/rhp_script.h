@@ -1,0 +1,15 @@
+// RHP script bulletins: a script file in the program's directory describes one
+// more bulletin for a configuration slot from 12 to 18.
+#ifndef VELDRANK_SCRIPT_RHP_SCRIPT_H_
+#define VELDRANK_SCRIPT_RHP_SCRIPT_H_
+
+namespace veldrank {
+
+struct RunContext;
+
+/// Reads the script of the slot and, when it is accepted, writes its bulletin.
+void ReadRhpScript(RunContext& run, int slot);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_SCRIPT_RHP_SCRIPT_H_
