@@ -1,0 +1,68 @@
+// The backtick colour-code language and its two text renderings: ANSI escape
+// sequences for .ANS files, plain text for .ASC files. Both are pure functions,
+// take at most the first 255 characters of their input and never grow past 255.
+#ifndef VELDRANK_RENDER_COLOUR_H_
+#define VELDRANK_RENDER_COLOUR_H_
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "render/bounded_text.h"
+
+namespace veldrank {
+
+/// One colour code: a backtick followed by `code` selects `colour` (1-15 of the
+/// PC text palette).
+struct ColourCode {
+  char code;
+  int colour;
+  /// Exactly 7 characters: ESC "[" intensity ";" "3" digit "m".
+  std::string_view ansi;
+  /// The code's form inside the plain rendering; it never reaches a file.
+  std::string_view tildeForm;
+};
+
+/// The fifteen codes. "`0" is colour 10; no code gives colour 0 or touches the background.
+inline constexpr std::array<ColourCode, 15> ColourCodeTable = {{
+    {'1', 1, "\033[0;34m", "~C01"},
+    {'2', 2, "\033[0;32m", "~C02"},
+    {'3', 3, "\033[0;36m", "~C03"},
+    {'4', 4, "\033[0;31m", "~C04"},
+    {'5', 5, "\033[0;35m", "~C05"},
+    {'6', 6, "\033[0;33m", "~C06"},
+    {'7', 7, "\033[0;37m", "~C07"},
+    {'8', 8, "\033[1;30m", "~C08"},
+    {'9', 9, "\033[1;34m", "~C09"},
+    {'0', 10, "\033[1;32m", "~C0A"},
+    {'!', 11, "\033[1;36m", "~C0B"},
+    {'@', 12, "\033[1;31m", "~C0C"},
+    {'#', 13, "\033[1;35m", "~C0D"},
+    {'$', 14, "\033[1;33m", "~C0E"},
+    {'%', 15, "\033[1;37m", "~C0F"},
+}};
+
+/// The colour number (1-15) that the code character selects; nullopt when the
+/// character is not one of the fifteen codes. No case folding.
+std::optional<int> ColourNumberOf(char code);
+
+/// The text with each code replaced by its ANSI sequence and every other
+/// backtick pair, and a trailing backtick, dropped. Cut at 255 characters, even
+/// inside a sequence. Never fails.
+ColourText RenderAnsi(std::string_view text);
+
+/// The text without codes and tilde sequences: ToTildeCodes, then StripTildeCodes.
+/// Never fails.
+Text255 RenderPlain(std::string_view text);
+
+/// First step of RenderPlain: each code becomes its tilde form, "`B"/"`b" vanishes,
+/// any other backtick is removed alone. The end is cut where the text would pass 255.
+Text255 ToTildeCodes(std::string_view text);
+
+/// Second step of RenderPlain: every tilde is removed with the characters that its
+/// following letter calls for (B, F: 3; C, X, Y: 4; W, Z: 2; anything else: 1).
+Text255 StripTildeCodes(std::string_view text);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_RENDER_COLOUR_H_

@@ -1,0 +1,52 @@
+// Text, number and DOS path operations for columns, file names and keywords.
+// Every result is a text of at most 255 characters (what would be longer is cut);
+// only CanCreateFile touches the file system, and only through FileSystem.
+#ifndef VELDRANK_RENDER_FORMAT_H_
+#define VELDRANK_RENDER_FORMAT_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "render/bounded_text.h"
+
+namespace veldrank {
+
+class FileSystem;
+
+/// `count` copies of `c`, at most 255; empty for a count of 0 or less.
+Text255 RepeatChar(int count, char c);
+
+/// RepeatChar of `count` blanks: the padding in front of a right-aligned value.
+Text255 Spaces(int count);
+
+/// Exactly `width` characters: the text's first characters, as many as fit, then `fill`.
+Text255 PadToWidth(std::string_view text, std::uint8_t width, char fill);
+
+/// The shortest decimal form, with a leading minus sign when negative.
+Text255 NumberText(std::int32_t number);
+
+/// NumberText with a comma between groups of three digits; never a comma after the sign.
+Text255 GroupedNumber(std::int32_t number);
+
+/// The text with a-z turned into A-Z; every other character unchanged.
+Text255 UpperCase(std::string_view text);
+
+/// The part before the first semicolon; empty when there is none.
+Text255 BeforeSemicolon(std::string_view text);
+
+/// The part after the first semicolon; the whole text when there is none.
+Text255 AfterSemicolon(std::string_view text);
+
+/// The path with a backslash appended, unless it is empty or already ends in a
+/// backslash, a slash or a colon.
+Text255 WithBackslash(std::string_view path);
+
+/// Whether a file can be created under `path`. A name that does not exist is
+/// created, closed and deleted again: true when the creation succeeded. An existing
+/// file is left untouched: true. A directory: false. Throws RuntimeError
+/// ("closing" / "deleting") when the file it created cannot be closed or deleted.
+bool CanCreateFile(FileSystem& fs, std::string_view path);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_RENDER_FORMAT_H_
