@@ -1,0 +1,42 @@
+#include "gamedata/lock.h"
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
+
+namespace veldrank {
+
+std::string LockFileName(std::string_view path) {
+  std::string lock(path);
+  if (!lock.empty()) lock.back() = 'X';
+  return lock;
+}
+
+bool FileReadable(FileSystem& fs, std::string_view path) { return fs.CanRead(path); }
+
+void DeleteIfPresent(FileSystem& fs, std::string_view path) {
+  if (FileReadable(fs, path)) CheckFileOperation(fs.Remove(path), "deleting", fs, path);
+}
+
+void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
+  const std::string lock = LockFileName(path);
+  const std::chrono::nanoseconds start = clock.Now();
+  while (FileReadable(fs, lock)) {
+    if (clock.Now() - start >= kLockWait) {
+      // Whoever holds it has had its time; a lock made again is removed again.
+      CheckFileOperation(fs.Remove(lock), "removing lock file", fs, lock);
+    } else {
+      clock.Sleep(kLockPollInterval);
+    }
+  }
+  int error = 0;
+  std::unique_ptr<OutputFile> file = fs.Create(lock, &error);
+  if (file != nullptr) error = file->Close();
+  CheckFileOperation(error, "creating lock file", fs, lock);
+}
+
+void ReleaseLock(FileSystem& fs, std::string_view path) { DeleteIfPresent(fs, LockFileName(path)); }
+
+}  // namespace veldrank

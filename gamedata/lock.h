@@ -1,0 +1,45 @@
+// The lock-file convention shared with the game and its tools: a file is in use
+// while its lock file (the name with its last character replaced by "X") exists.
+// A lock that stays longer than 55 timer ticks is removed by force.
+#ifndef VELDRANK_GAMEDATA_LOCK_H_
+#define VELDRANK_GAMEDATA_LOCK_H_
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace veldrank {
+
+class Clock;
+class FileSystem;
+
+/// The longest wait for a lock: 55 ticks of the PC timer at 18.2065 ticks per second.
+inline constexpr std::chrono::nanoseconds kLockWait{
+    static_cast<std::chrono::nanoseconds::rep>(55.0 / 18.2065 * 1e9)};
+/// The pause between two tests of a lock file while waiting for it.
+inline constexpr std::chrono::nanoseconds kLockPollInterval = std::chrono::milliseconds(2);
+
+/// The lock file's name for `path`: its last character replaced by "X".
+/// Returns an empty text for an empty path.
+std::string LockFileName(std::string_view path);
+
+/// Returns true when `path` names a file, not a directory, that can be opened for
+/// reading; false otherwise (missing, a directory, no access).
+bool FileReadable(FileSystem& fs, std::string_view path);
+
+/// Deletes `path` when FileReadable finds it; does nothing otherwise.
+/// Throws RuntimeError ("deleting") when the removal fails.
+void DeleteIfPresent(FileSystem& fs, std::string_view path);
+
+/// Waits until the lock file of `path` is gone, removing it once kLockWait has passed,
+/// then creates it empty. Returns with the lock held.
+/// Throws RuntimeError ("removing lock file", "creating lock file") on a failure.
+void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path);
+
+/// Deletes the lock file of `path` when it is there; does nothing otherwise.
+/// Throws RuntimeError ("deleting") when the removal fails.
+void ReleaseLock(FileSystem& fs, std::string_view path);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_GAMEDATA_LOCK_H_

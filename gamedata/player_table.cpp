@@ -1,0 +1,166 @@
+#include "gamedata/player_table.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <string>
+
+#include "gamedata/lock.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
+
+namespace veldrank {
+
+namespace {
+
+/// How many records from 0 on are in use: lastIndex + 1, kept within what the
+/// table holds so that a wrong lastIndex never reaches outside it.
+std::size_t UsedCount(const PlayerTable& table) {
+  if (table.lastIndex < 0) return 0;
+  return std::min(static_cast<std::size_t>(table.lastIndex) + 1, table.records.size());
+}
+
+/// Reads up to `limit` bytes, fewer only at the end of the file. Returns 0 or the error.
+int ReadUpTo(InputFile& file, std::size_t limit, std::string* out) {
+  while (out->size() < limit) {
+    const std::size_t before = out->size();
+    if (int error = file.Read(limit - before, out); error != 0) return error;
+    if (out->size() == before) break;
+  }
+  return 0;
+}
+
+/// Puts records (and their display names, when built) 0 to order.size() - 1 into
+/// the order given: entry i receives the entry that was at order[i].
+void Rearrange(PlayerTable& table, const std::vector<std::size_t>& order) {
+  std::vector<PlayerRecord> records(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) records[i] = table.records[order[i]];
+  std::copy(records.begin(), records.end(), table.records.begin());
+  if (table.displayNames.empty()) return;
+  if (table.displayNames.size() < table.records.size()) {
+    table.displayNames.resize(table.records.size());
+  }
+  std::vector<DisplayName> names(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) names[i] = table.displayNames[order[i]];
+  std::copy(names.begin(), names.end(), table.displayNames.begin());
+}
+
+/// Orders the records in use stably by the keys given for them, highest first.
+void OrderByKeys(PlayerTable& table, const std::vector<std::int64_t>& keys) {
+  std::vector<std::size_t> order(keys.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](std::size_t a, std::size_t b) { return keys[a] > keys[b]; });
+  Rearrange(table, order);
+}
+
+}  // namespace
+
+PlayerFileRead ReadPlayerFile(FileSystem& fs, Clock& clock, std::string_view path,
+                              PlayerTable* table) {
+  *table = PlayerTable();
+  AcquireLock(fs, clock, path);
+  int error = 0;
+  std::int64_t recordsInFile = 0;
+  std::string contents;
+  std::unique_ptr<InputFile> file = fs.OpenForReading(path, &error);
+  if (file != nullptr) {
+    recordsInFile = std::max<std::int64_t>(file->Size(), 0) / std::int64_t{kPlayerRecordSize};
+    const std::int64_t wanted = std::min<std::int64_t>(recordsInFile, kPlayerTableSize);
+    error = ReadUpTo(*file, static_cast<std::size_t>(wanted) * kPlayerRecordSize, &contents);
+  }
+  ReleaseLock(fs, path);
+  file.reset();
+  CheckFileOperation(error, "reading", fs, path);
+
+  const std::size_t count = contents.size() / kPlayerRecordSize;
+  table->records.resize(count);
+  for (std::size_t n = 0; n < count; ++n) {
+    PlayerRecord& record = table->records[n];
+    std::memcpy(record.bytes.data(), contents.data() + n * kPlayerRecordSize, kPlayerRecordSize);
+    // A deleted player must not show up as anybody's spouse.
+    if (record.IsDeleted() && record.marriedTo() > 0) record.setMarriedTo(0);
+  }
+  table->lastIndex = static_cast<std::int16_t>(static_cast<int>(count) - 1);
+  const int passedOver =
+      recordsInFile > kPlayerTableSize ? static_cast<int>(recordsInFile - kPlayerTableSize) : 0;
+  return PlayerFileRead{static_cast<int>(recordsInFile), passedOver};
+}
+
+void OrderPlayerTable(PlayerTable& table) {
+  const std::size_t used = UsedCount(table);
+  // Live players by experience, every deleted one below them all; experience is a
+  // 32-bit number, so the 64-bit key has room beneath it.
+  constexpr std::int64_t kDeletedKey = std::int64_t{INT32_MIN} - 1;
+  std::vector<std::int64_t> keys(used);
+  int deleted = 0;
+  for (std::size_t n = 0; n < used; ++n) {
+    PlayerRecord& record = table.records[n];
+    if (record.IsDeleted()) {
+      record.setExperience(0);
+      keys[n] = kDeletedKey;
+      ++deleted;
+    } else {
+      keys[n] = record.experience();
+    }
+  }
+  OrderByKeys(table, keys);
+  table.lastIndex = static_cast<std::int16_t>(static_cast<int>(used) - 1 - deleted);
+}
+
+void BuildDisplayNames(PlayerTable& table) {
+  const std::size_t used = UsedCount(table);
+  table.displayNames.assign(table.records.size(), DisplayName());
+  for (std::size_t n = 0; n < used; ++n) {
+    const PlayerRecord& record = table.records[n];
+    DisplayName name;
+    switch (record.sex()) {
+      case 0:
+        name += "  ";
+        break;
+      case 5:
+        name += "`#F ";
+        break;
+      default:
+        break;
+    }
+    switch (record.playerClass()) {
+      case 1:
+        name += "`0D ";
+        break;
+      case 2:
+        name += "`5M ";
+        break;
+      case 3:
+        name += "`9T ";
+        break;
+      default:
+        break;
+    }
+    name += "`6";
+    name += record.name();
+    table.displayNames[n] = name;
+  }
+}
+
+void CheckGoldTotal(PlayerTable& table, int n) {
+  table.goldOverflow = false;
+  if (n < 0 || static_cast<std::size_t>(n) >= table.records.size()) return;
+  PlayerRecord& record = table.records[static_cast<std::size_t>(n)];
+  if (record.gold() < 0) record.setGold(0);
+  if (record.bank() < 0) record.setBank(0);
+  const std::uint32_t sum =
+      static_cast<std::uint32_t>(record.gold()) + static_cast<std::uint32_t>(record.bank());
+  table.goldOverflow = static_cast<std::int32_t>(sum) < 0;
+}
+
+void OrderByKey(PlayerTable& table, const std::function<std::int64_t(const PlayerRecord&)>& key) {
+  const std::size_t used = UsedCount(table);
+  std::vector<std::int64_t> keys(used);
+  for (std::size_t n = 0; n < used; ++n) keys[n] = key(table.records[n]);
+  OrderByKeys(table, keys);
+}
+
+}  // namespace veldrank

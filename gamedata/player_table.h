@@ -1,0 +1,69 @@
+// The players of one run: PLAYER.DAT read once into memory, ordered by experience
+// without the deleted players, and reordered in place by every ranking. Each
+// display name moves with its record; nothing is ever written back to the game.
+#ifndef VELDRANK_GAMEDATA_PLAYER_TABLE_H_
+#define VELDRANK_GAMEDATA_PLAYER_TABLE_H_
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "gamedata/player_record.h"
+#include "render/bounded_text.h"
+
+namespace veldrank {
+
+class Clock;
+class FileSystem;
+
+inline constexpr int kPlayerTableSize = 151;
+
+struct PlayerTable {
+  /// The records read, at most kPlayerTableSize; after ordering the deleted ones
+  /// lie behind lastIndex.
+  std::vector<PlayerRecord> records;
+  /// Parallel to records once BuildDisplayNames has run.
+  std::vector<DisplayName> displayNames;
+  /// The last record in use; -1 when there is none.
+  std::int16_t lastIndex = -1;
+  /// The result of the last CheckGoldTotal.
+  bool goldOverflow = false;
+};
+
+struct PlayerFileRead {
+  /// Whole records in the file.
+  int recordsInFile;
+  /// Records beyond the table's room that were not read.
+  int recordsPassedOver;
+};
+
+/// Reads PLAYER.DAT under its lock into *table, in file order: at most
+/// kPlayerTableSize whole records, a trailing part record ignored. A deleted record
+/// with a positive marriedTo gets 0. Returns the counts read and passed over.
+/// Throws RuntimeError ("reading") when the file cannot be opened or read (the
+/// table is then empty and the lock released), and the lock's errors.
+PlayerFileRead ReadPlayerFile(FileSystem& fs, Clock& clock, std::string_view path,
+                              PlayerTable* table);
+
+/// Gives deleted records experience 0, orders the live ones by experience (highest
+/// first, ties in their present order) ahead of the deleted ones, and moves
+/// lastIndex in front of the deleted ones.
+void OrderPlayerTable(PlayerTable& table);
+
+/// Fills displayNames for records 0 to lastIndex: sex mark, class mark and name in
+/// colour text, cut to 28 characters.
+void BuildDisplayNames(PlayerTable& table);
+
+/// Sets a negative gold or bank of record n to 0 in the table, then sets goldOverflow
+/// when gold + bank exceeds the 32-bit signed range. A record number outside the
+/// table changes nothing and clears goldOverflow.
+void CheckGoldTotal(PlayerTable& table, int n);
+
+/// Orders records 0 to lastIndex by `key`, highest first, ties keeping their present
+/// order; each display name moves with its record.
+void OrderByKey(PlayerTable& table, const std::function<std::int64_t(const PlayerRecord&)>& key);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_GAMEDATA_PLAYER_TABLE_H_
