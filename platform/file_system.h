@@ -20,7 +20,7 @@ class InputFile {
   /// Appends up to `limit` further bytes to *out (fewer at the end of the file).
   /// Returns 0 or the error number.
   virtual int Read(std::size_t limit, std::string* out) = 0;
-  /// Size of the file in bytes.
+  /// Size of the file in bytes; -1 when it cannot be found out.
   virtual std::int64_t Size() = 0;
 };
 
@@ -38,7 +38,8 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  /// The host path that a DOS-style path text names.
+  /// The host path that a DOS-style path text names. Never fails: a part that
+  /// is not found is kept as given.
   virtual std::string HostPath(std::string_view path) = 0;
   /// True when the path names something (file or directory).
   virtual bool Exists(std::string_view path) = 0;
@@ -47,18 +48,22 @@ class FileSystem {
   /// True when the path names a file, not a directory, that can be opened for reading.
   virtual bool CanRead(std::string_view path) = 0;
 
-  /// Opens a file for reading; nullptr and *error set on failure.
+  /// Opens a file for reading; *error is 0. On failure nullptr and *error set
+  /// (a directory gives EISDIR: it is never a file to read).
   virtual std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) = 0;
-  /// Creates a file anew (an existing one is emptied); nullptr and *error set on failure.
+  /// Creates a file anew (an existing one is emptied); *error is 0. On failure
+  /// nullptr and *error set.
   virtual std::unique_ptr<OutputFile> Create(std::string_view path, int* error) = 0;
-  /// Opens a file for writing at its end, creating it when missing.
+  /// Opens a file for writing at its end, creating it when missing; *error is 0.
+  /// On failure nullptr and *error set.
   virtual std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) = 0;
   /// Deletes a file. Returns 0 or the error number.
   virtual int Remove(std::string_view path) = 0;
   /// Moves a file to another name. Returns 0 or the error number.
   virtual int Rename(std::string_view from, std::string_view to) = 0;
-  /// Permission bits of a file. Returns 0 or the error number.
+  /// Permission bits of a file into *mode. Returns 0 or the error number.
   virtual int GetMode(std::string_view path, unsigned* mode) = 0;
+  /// Sets the permission bits of a file. Returns 0 or the error number.
   virtual int SetMode(std::string_view path, unsigned mode) = 0;
 };
 

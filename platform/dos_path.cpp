@@ -1,0 +1,22 @@
+#include "platform/dos_path.h"
+
+namespace veldrank {
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+std::string DosPathToHost(std::string_view dosPath) {
+  if (dosPath.size() >= 2 && IsAsciiLetter(dosPath[0]) && dosPath[1] == ':') {
+    dosPath.remove_prefix(2);
+  }
+  std::string host(dosPath);
+  for (char& c : host) {
+    if (c == '\\') c = '/';
+  }
+  return host;
+}
+
+}  // namespace veldrank

@@ -1,0 +1,88 @@
+#include "platform/text_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+
+namespace veldrank {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SplitTextLinesTest, LineEndsCtrlZAndLastLine) {
+  struct Case {
+    std::string contents;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"one", {"one"}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\rtwo\r", {"one", "two"}},
+      {"one\r\ntwo", {"one", "two"}},
+      {"a\n\rb", {"a", "", "b"}},    // LF then CR is two line ends
+      {"a\r\r\nb", {"a", "", "b"}},  // a lone CR, then CR LF
+      {"\r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\r\n\nb", {"a", "", "b"}},
+      {"one\r\n\x1atwo\r\n", {"one"}},  // Ctrl-Z ends the text
+      {"one\x1a", {"one"}},
+      {"on\x1a"
+       "e\r\n",
+       {"on"}},
+      {"\x1a"
+       "one",
+       {}},
+      {"one\r\x1a\ntwo", {"one"}},  // the CR ends the line, Ctrl-Z the text
+      {std::string("a\0b\r\n\xc4\xff\t \r\n", 11), {std::string("a\0b", 3), "\xc4\xff\t "}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitTextLines(c.contents), c.lines) << "for \"" << c.contents << "\"";
+  }
+}
+
+// Hands out its contents a few bytes at a time, then fails if told to.
+class ChunkedFile : public InputFile {
+ public:
+  ChunkedFile(std::string contents, std::size_t chunk, int errorAtEnd)
+      : contents_(std::move(contents)), chunk_(chunk), errorAtEnd_(errorAtEnd) {}
+  int Read(std::size_t limit, std::string* out) override {
+    if (position_ == contents_.size() && errorAtEnd_ != 0) return errorAtEnd_;
+    const std::size_t n = std::min({limit, chunk_, contents_.size() - position_});
+    out->append(contents_, position_, n);
+    position_ += n;
+    return 0;
+  }
+  std::int64_t Size() override { return static_cast<std::int64_t>(contents_.size()); }
+
+ private:
+  std::string contents_;
+  std::size_t chunk_;
+  int errorAtEnd_;
+  std::size_t position_ = 0;
+};
+
+TEST(ReadTextLinesTest, ReadsEveryPieceAndKeepsCrLfAcrossPieces) {
+  ChunkedFile file("first\r\nsecond\r\nthird", 3, 0);  // CR and LF arrive in separate reads
+  Lines lines;
+  ASSERT_EQ(ReadTextLines(file, &lines), 0);
+  EXPECT_EQ(lines, (Lines{"first", "second", "third"}));
+}
+
+TEST(ReadTextLinesTest, ReportsReadError) {
+  ChunkedFile file("first\r\n", 4, EIO);
+  Lines lines;
+  EXPECT_EQ(ReadTextLines(file, &lines), EIO);
+}
+
+}  // namespace
+}  // namespace veldrank
