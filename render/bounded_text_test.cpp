@@ -1,0 +1,30 @@
+#include "render/bounded_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace veldrank {
+namespace {
+
+TEST(BoundedTextTest, CutsSilentlyAtItsLength) {
+  EXPECT_EQ(Text255(std::string(300, 'a')).size(), 255u);
+  EXPECT_EQ(ConfigPath(std::string(101, 'p')).str(), std::string(100, 'p'));
+  EXPECT_EQ(DisplayName(std::string(29, 'n')).size(), 28u);
+  EXPECT_EQ(GameName("exactly twenty chars").str(), "exactly twenty chars");
+
+  GameName name(std::string(18, 'x'));
+  name += "abc";
+  EXPECT_EQ(name.str(), std::string(18, 'x') + "ab");
+  name += 'z';
+  EXPECT_EQ(name.size(), 20u);
+  EXPECT_EQ((DisplayName("ab") + std::string(40, 'c')).str(), "ab" + std::string(26, 'c'));
+}
+
+TEST(BoundedTextTest, KeepsEightBitAndNulBytes) {
+  const std::string bytes("\x00\xC4\xFF", 3);
+  EXPECT_EQ(Text255(bytes).str(), bytes);
+}
+
+}  // namespace
+}  // namespace veldrank

@@ -1,0 +1,100 @@
+#include "render/colour.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace veldrank {
+namespace {
+
+struct RenderCase {
+  std::string input;
+  std::string ansi;
+  std::string plain;
+};
+
+class RenderTest : public testing::TestWithParam<RenderCase> {};
+
+TEST_P(RenderTest, GivesAnsiAndPlainLine) {
+  const RenderCase& c = GetParam();
+  EXPECT_EQ(RenderAnsi(c.input).str(), c.ansi);
+  EXPECT_EQ(RenderPlain(c.input).str(), c.plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RenderTest,
+    testing::Values(
+        RenderCase{"", "", ""},
+        RenderCase{"Nothing to change, 42 = 6*7!", "Nothing to change, 42 = 6*7!",
+                   "Nothing to change, 42 = 6*7!"},
+        RenderCase{"`%Hello `0World", "\033[1;37mHello \033[1;32mWorld", "Hello World"},
+        // A backtick with a non-code character: both go in ANSI, only the backtick in plain.
+        RenderCase{"`x", "", "x"}, RenderCase{"``1A", "1A", "A"}, RenderCase{"``", "", ""},
+        RenderCase{"`B", "", ""}, RenderCase{"`b", "", ""}, RenderCase{"50%`", "50%", "50%"},
+        // Tildes: left alone in ANSI, sequences removed in plain, letter in either case.
+        RenderCase{"a~Zb", "a~Zb", "ab"}, RenderCase{"~c01x", "~c01x", "x"},
+        RenderCase{"x~", "x~", "x"}, RenderCase{"~~B12", "~~B12", "2"},
+        // A tilde sequence in the text swallows part of a code's tilde form.
+        RenderCase{"~X`1ab", "~X\033[0;34mab", "01ab"},
+        // 8-bit characters pass unchanged.
+        RenderCase{"\xC4\xC4`4\xB3\x01", "\xC4\xC4\033[0;31m\xB3\x01", "\xC4\xC4\xB3\x01"},
+        RenderCase{"`1`2`3`4`5`6`7`8`9`0`!`@`#`$`%",
+                   "\033[0;34m\033[0;32m\033[0;36m\033[0;31m\033[0;35m\033[0;33m\033[0;37m"
+                   "\033[1;30m\033[1;34m\033[1;32m\033[1;36m\033[1;31m\033[1;35m\033[1;33m"
+                   "\033[1;37m",
+                   ""}));
+
+TEST(ColourNumberOfTest, GivesTheCodesColourAndNothingForOtherCharacters) {
+  const std::string codes = "1234567890!@#$%";
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    EXPECT_EQ(ColourNumberOf(codes[i]), static_cast<int>(i) + 1) << codes[i];
+  }
+  for (char c : std::string("aABb` ~^&*\xB0") + '\0') {
+    EXPECT_EQ(ColourNumberOf(c), std::nullopt) << int(c);
+  }
+}
+
+TEST(ToTildeCodesTest, ReplacesCodesDropsBAndLoneBackticks) {
+  EXPECT_EQ(ToTildeCodes("`%a`Bb`bc`xd``1`").str(), "~C0Fabcxd~C01");
+}
+
+TEST(StripTildeCodesTest, RemovesAsManyCharactersAsTheLetterCalls) {
+  struct Case {
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"~B12345", "2345"},   {"~b12345", "2345"}, {"~C12345", "345"}, {"~F12345", "2345"},
+      {"~W12345", "12345"},  {"~X12345", "345"},  {"~Y12345", "345"}, {"~z12345", "12345"},
+      {"~A12345", "A12345"}, {"ab~", "ab"},       {"~C1", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StripTildeCodes(c.input).str(), c.expected) << c.input;
+}
+
+TEST(RenderCutTest, AnsiSequenceIsCutInTheMiddleAt255) {
+  const std::string text = std::string(250, 'a') + "`1";
+  EXPECT_EQ(RenderAnsi(text).str(), std::string(250, 'a') + "\033[0;3");
+}
+
+TEST(RenderCutTest, OnlyTheFirst255CharactersAreRendered) {
+  // The code starting at the 255th character loses its code character.
+  const std::string text = std::string(254, 'a') + "`1" + std::string(50, 'b');
+  EXPECT_EQ(RenderAnsi(text).str(), std::string(254, 'a'));
+  EXPECT_EQ(RenderPlain(text).str(), std::string(254, 'a'));
+  EXPECT_EQ(RenderAnsi(std::string(300, 'z')).str(), std::string(255, 'z'));
+}
+
+TEST(RenderCutTest, PlainRenderingOfAFullLineWithCodesLosesItsEnd) {
+  // Each "`1a" grows to "~C01a" before the codes go: only 51 of the 85 letters stay.
+  std::string text;
+  for (int i = 0; i < 85; ++i) text += "`1a";
+  ASSERT_EQ(text.size(), 255u);
+  EXPECT_EQ(RenderPlain(text).str(), std::string(51, 'a'));
+
+  // A tilde form cut by the limit is removed as far as it stands.
+  EXPECT_EQ(ToTildeCodes(std::string(253, 'a') + "`1").str(), std::string(253, 'a') + "~C");
+  EXPECT_EQ(RenderPlain(std::string(253, 'a') + "`1").str(), std::string(253, 'a'));
+}
+
+}  // namespace
+}  // namespace veldrank
