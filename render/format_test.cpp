@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "platform/errors.h"
 #include "platform/file_system.h"
+#include "platform/temp_dir.h"
 
 namespace veldrank {
 namespace {
@@ -215,6 +219,38 @@ TEST(CanCreateFileTest, RemoveFailureStopsTheRun) {
     EXPECT_EQ(e.code(), 13);
     EXPECT_EQ(e.line().rfind("Runtime error 13 deleting /host/TOP.ANS: ", 0), 0u) << e.line();
   }
+}
+
+class CanCreateFileOnDiskTest : public testing::Test {
+ protected:
+  bool DirectoryIsEmpty() const { return std::filesystem::is_empty(dir_.path()); }
+
+  TempDir dir_;
+  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+};
+
+TEST_F(CanCreateFileOnDiskTest, NewNameIsTrueAndLeavesNothing) {
+  EXPECT_TRUE(CanCreateFile(*fs_, dir_ / "TOP.ANS"));
+  EXPECT_TRUE(DirectoryIsEmpty());
+}
+
+TEST_F(CanCreateFileOnDiskTest, NameInAMissingDirectoryIsFalseAndLeavesNothing) {
+  EXPECT_FALSE(CanCreateFile(*fs_, dir_ / "NOSUCH/TOP.ANS"));
+  EXPECT_TRUE(DirectoryIsEmpty());
+}
+
+TEST_F(CanCreateFileOnDiskTest, ExistingFileIsTrueAndUnchanged) {
+  const std::string path = dir_ / "TOP.ANS";
+  std::ofstream(path, std::ios::binary) << "keep\r\n";
+  EXPECT_TRUE(CanCreateFile(*fs_, path));
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep\r\n");
+}
+
+TEST_F(CanCreateFileOnDiskTest, DirectoryNameIsFalse) {
+  std::filesystem::create_directory(dir_ / "BULL");
+  EXPECT_FALSE(CanCreateFile(*fs_, dir_ / "BULL"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "BULL"));
 }
 
 }  // namespace
