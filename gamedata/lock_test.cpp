@@ -1,0 +1,183 @@
+#include "gamedata/lock.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "gamedata/test_file_system.h"
+#include "platform/errors.h"
+#include "platform/fake_clock.h"
+#include "platform/file_system.h"
+#include "platform/temp_dir.h"
+
+namespace veldrank {
+namespace {
+
+using std::chrono::milliseconds;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::LoggingFileSystem;
+
+TEST(LockFileNameTest, ReplacesTheLastCharacterWithX) {
+  struct Case {
+    const char* path;
+    const char* lock;
+  } cases[] = {
+      {"PLAYER.DAT", "PLAYER.DAX"},
+      {"VELDRANK.CFG", "VELDRANK.CFX"},
+      {"C:\\BBS\\TOP.ANS", "C:\\BBS\\TOP.ANX"},
+      {"C:\\BBS\\TOP.ASC", "C:\\BBS\\TOP.ASX"},
+      {"/bbs/top.htm", "/bbs/top.htX"},
+      {"PLAYER.DAX", "PLAYER.DAX"},
+      {"A", "X"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LockFileName(c.path), c.lock) << c.path;
+}
+
+class LockTest : public ::testing::Test {
+ protected:
+  void Write(const std::string& path, const std::string& contents) {
+    int error = 0;
+    std::unique_ptr<OutputFile> file = fs_->Create(path, &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_EQ(file->Write(contents), 0);
+    ASSERT_EQ(file->Close(), 0);
+  }
+  bool Present(const std::string& path) { return std::filesystem::exists(path); }
+
+  TempDir dir_;
+  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+  FakeClock clock_;
+  std::string data_ = dir_ / "PLAYER.DAT";
+  std::string lock_ = dir_ / "PLAYER.DAX";
+};
+
+TEST_F(LockTest, FileReadableOnlyForFilesThatExist) {
+  Write(dir_ / "EMPTY.DAT", "");
+  std::filesystem::create_directory(dir_ / "FOLDER");
+  EXPECT_TRUE(FileReadable(*fs_, dir_ / "EMPTY.DAT"));
+  EXPECT_FALSE(FileReadable(*fs_, dir_ / "MISSING.DAT"));
+  EXPECT_FALSE(FileReadable(*fs_, dir_ / "FOLDER"));
+  EXPECT_FALSE(FileReadable(*fs_, ""));
+}
+
+TEST_F(LockTest, DeleteIfPresentDeletesFilesOnly) {
+  Write(dir_ / "OLD.ANS", "x");
+  std::filesystem::create_directory(dir_ / "FOLDER");
+  DeleteIfPresent(*fs_, dir_ / "OLD.ANS");
+  DeleteIfPresent(*fs_, dir_ / "MISSING.ANS");
+  DeleteIfPresent(*fs_, dir_ / "FOLDER");
+  EXPECT_FALSE(Present(dir_ / "OLD.ANS"));
+  EXPECT_TRUE(Present(dir_ / "FOLDER"));
+}
+
+TEST_F(LockTest, FailedDeleteStopsTheRun) {
+  Write(dir_ / "OLD.ANS", "x");
+  LoggingFileSystem failing(*fs_);
+  failing.removeError = EACCES;
+  try {
+    DeleteIfPresent(failing, dir_ / "OLD.ANS");
+    FAIL() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code(), EACCES);
+    EXPECT_THAT(e.line(), HasSubstr("deleting " + (dir_ / "OLD.ANS")));
+  }
+}
+
+TEST_F(LockTest, WithoutALockTheLockIsTakenAtOnceAndReleased) {
+  AcquireLock(*fs_, clock_, data_);
+  EXPECT_TRUE(Present(lock_));
+  EXPECT_EQ(std::filesystem::file_size(lock_), 0u);
+  EXPECT_EQ(clock_.sleeps, 0);
+  ReleaseLock(*fs_, data_);
+  EXPECT_FALSE(Present(lock_));
+}
+
+TEST_F(LockTest, ReleaseWithoutALockDoesNothing) {
+  LoggingFileSystem logged(*fs_);
+  ReleaseLock(logged, data_);
+  EXPECT_TRUE(logged.log.empty());
+  EXPECT_FALSE(Present(lock_));
+}
+
+TEST_F(LockTest, StaleLockIsRemovedAfter55Ticks) {
+  Write(lock_, "left behind");
+  LoggingFileSystem logged(*fs_);
+  AcquireLock(logged, clock_, data_);
+
+  // 55 / 18.2065 s, give or take one pause between tests.
+  EXPECT_GE(clock_.now, milliseconds(3020));
+  EXPECT_LE(clock_.now, milliseconds(3024));
+  EXPECT_GT(clock_.sleeps, 1000);  // it paused between tests, it did not spin
+  EXPECT_LE(clock_.slept / clock_.sleeps, milliseconds(10));
+  EXPECT_THAT(logged.log, ElementsAre("remove PLAYER.DAX", "create PLAYER.DAX"));
+  EXPECT_EQ(std::filesystem::file_size(lock_), 0u);
+}
+
+// The other program's lock goes away while the wait is running.
+class LockRemovedAfter : public FakeClock {
+ public:
+  LockRemovedAfter(std::chrono::nanoseconds when, std::string lock) : when_(when), lock_(lock) {}
+  void Sleep(std::chrono::nanoseconds duration) override {
+    FakeClock::Sleep(duration);
+    if (now >= when_) std::filesystem::remove(lock_);
+  }
+
+ private:
+  std::chrono::nanoseconds when_;
+  std::string lock_;
+};
+
+TEST_F(LockTest, LockRemovedByItsOwnerEndsTheWaitAtOnce) {
+  Write(lock_, "");
+  LockRemovedAfter clock(milliseconds(1000), lock_);
+  LoggingFileSystem logged(*fs_);
+  AcquireLock(logged, clock, data_);
+  EXPECT_GE(clock.now, milliseconds(1000));
+  EXPECT_LE(clock.now, milliseconds(1010));
+  EXPECT_THAT(logged.log, ElementsAre("create PLAYER.DAX"));
+  EXPECT_TRUE(Present(lock_));
+}
+
+TEST_F(LockTest, WaitIsCountedFromItsOwnStartNotFromClockZero) {
+  Write(lock_, "");
+  clock_.now = std::chrono::hours(23) + std::chrono::minutes(59) + std::chrono::seconds(59);
+  const std::chrono::nanoseconds start = clock_.now;
+  AcquireLock(*fs_, clock_, data_);
+  EXPECT_GE(clock_.now - start, milliseconds(3020));
+  EXPECT_LE(clock_.now - start, milliseconds(3024));
+}
+
+TEST_F(LockTest, LockThatCannotBeCreatedStopsTheRun) {
+  const std::string data = dir_ / "NOWHERE/TOP.ANS";
+  try {
+    AcquireLock(*fs_, clock_, data);
+    FAIL() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code(), ENOENT);
+    EXPECT_THAT(e.line(), HasSubstr("creating lock file " + fs_->HostPath(LockFileName(data))));
+  }
+}
+
+TEST_F(LockTest, StaleLockThatCannotBeRemovedStopsTheRun) {
+  Write(lock_, "");
+  LoggingFileSystem failing(*fs_);
+  failing.removeError = EPERM;
+  try {
+    AcquireLock(failing, clock_, data_);
+    FAIL() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code(), EPERM);
+    EXPECT_THAT(e.line(), HasSubstr("removing lock file " + lock_));
+    EXPECT_GE(clock_.now, milliseconds(3020));
+  }
+}
+
+}  // namespace
+}  // namespace veldrank

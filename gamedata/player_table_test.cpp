@@ -1,0 +1,283 @@
+#include "gamedata/player_table.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gamedata/test_file_system.h"
+#include "gamedata/test_record.h"
+#include "platform/errors.h"
+#include "platform/fake_clock.h"
+#include "platform/file_system.h"
+#include "platform/temp_dir.h"
+
+namespace veldrank {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::LoggingFileSystem;
+using testing::TestRecord;
+
+PlayerTable TableOf(const std::vector<TestRecord>& records) {
+  PlayerTable table;
+  for (const TestRecord& r : records) table.records.push_back(r.Record());
+  table.lastIndex = static_cast<std::int16_t>(static_cast<int>(records.size()) - 1);
+  return table;
+}
+
+std::vector<std::string> Names(const PlayerTable& table, int count) {
+  std::vector<std::string> names;
+  for (int n = 0; n < count; ++n) names.push_back(table.records[n].name().str());
+  return names;
+}
+
+// --- Ordering ---------------------------------------------------------------
+
+TEST(OrderPlayerTableTest, LiveByExperienceThenDeletedBehindLastIndex) {
+  PlayerTable table = TableOf({
+      TestRecord().Name("Five").Experience(500).Marker(1),
+      TestRecord().Name("X").Experience(700).Marker(2),
+      TestRecord().Name("Zero").Experience(0).Marker(3),
+      TestRecord().Name("Nine").Experience(900).Marker(4),
+  });
+  OrderPlayerTable(table);
+  EXPECT_EQ(table.lastIndex, 2);
+  EXPECT_THAT(Names(table, 4), ElementsAre("Nine", "Five", "Zero", "X"));
+  EXPECT_EQ(table.records[3].experience(), 0);
+  // Every byte goes with its record.
+  EXPECT_EQ(table.records[0].bytes,
+            TestRecord().Name("Nine").Experience(900).Marker(4).Record().bytes);
+  EXPECT_EQ(table.records[3].bytes[233], 2);
+}
+
+TEST(OrderPlayerTableTest, TiesAndDeletedKeepFileOrder) {
+  PlayerTable table = TableOf({
+      TestRecord().Name("X").Marker(1),
+      TestRecord().Name("A").Experience(-10),
+      TestRecord().Name("B").Experience(50),
+      TestRecord().Name("X").Marker(2),
+      TestRecord().Name("C").Experience(50),
+      TestRecord().Name("D").Experience(-10),
+  });
+  OrderPlayerTable(table);
+  EXPECT_EQ(table.lastIndex, 3);
+  EXPECT_THAT(Names(table, 6), ElementsAre("B", "C", "A", "D", "X", "X"));
+  EXPECT_EQ(table.records[4].bytes[233], 1);
+  EXPECT_EQ(table.records[5].bytes[233], 2);
+}
+
+TEST(OrderPlayerTableTest, EmptyAndAllDeletedTables) {
+  PlayerTable empty;
+  OrderPlayerTable(empty);
+  EXPECT_EQ(empty.lastIndex, -1);
+
+  PlayerTable deleted = TableOf({TestRecord().Name("X"), TestRecord().Name("X")});
+  OrderPlayerTable(deleted);
+  EXPECT_EQ(deleted.lastIndex, -1);
+}
+
+TEST(OrderByKeyTest, StableHighestFirstWithDisplayNamesAlongside) {
+  PlayerTable table = TableOf({
+      TestRecord().Name("A").Gold(10),
+      TestRecord().Name("B").Gold(30),
+      TestRecord().Name("C").Gold(10),
+      TestRecord().Name("D").Gold(-2147483647 - 1),
+      TestRecord().Name("E").Gold(30),
+  });
+  BuildDisplayNames(table);
+  OrderByKey(table, [](const PlayerRecord& r) { return r.gold(); });
+  EXPECT_THAT(Names(table, 5), ElementsAre("B", "E", "A", "C", "D"));
+  for (int n = 0; n < 5; ++n) {
+    EXPECT_EQ(table.displayNames[n].str(), "  `6" + table.records[n].name().str());
+  }
+}
+
+TEST(OrderByKeyTest, OnlyRecordsUpToLastIndexMoveAndNothingOutsideIsRead) {
+  PlayerTable table = TableOf({
+      TestRecord().Name("A").Gold(1),
+      TestRecord().Name("B").Gold(2),
+      TestRecord().Name("C").Gold(3),
+  });
+  table.lastIndex = 1;
+  OrderByKey(table, [](const PlayerRecord& r) { return r.gold(); });
+  EXPECT_THAT(Names(table, 3), ElementsAre("B", "A", "C"));
+
+  table.lastIndex = 150;  // more than the table holds
+  OrderByKey(table, [](const PlayerRecord& r) { return r.gold(); });
+  OrderPlayerTable(table);
+  BuildDisplayNames(table);
+  EXPECT_THAT(Names(table, 3), ElementsAre("C", "B", "A"));
+  EXPECT_EQ(table.displayNames.size(), 3u);
+}
+
+// --- Display names ----------------------------------------------------------
+
+TEST(BuildDisplayNamesTest, SexAndClassMarksBeforeTheName) {
+  struct Case {
+    std::uint8_t sex;
+    std::uint8_t playerClass;
+    const char* name;
+    const char* displayName;
+  } cases[] = {
+      {5, 3, "Ann", "`#F `9T `6Ann"},
+      {0, 0, "Bob", "  `6Bob"},
+      {0, 1, "Cy", "  `0D `6Cy"},
+      {5, 2, "Di", "`#F `5M `6Di"},
+      {7, 4, "Ed", "`6Ed"},
+      // 4 + 4 + 2 + 20 characters: the last two of the name are cut.
+      {5, 1, "ABCDEFGHIJKLMNOPQRST", "`#F `0D `6ABCDEFGHIJKLMNOPQR"},
+  };
+  std::vector<TestRecord> records;
+  for (const Case& c : cases)
+    records.push_back(TestRecord().Name(c.name).Sex(c.sex).PlayerClass(c.playerClass));
+  PlayerTable table = TableOf(records);
+  BuildDisplayNames(table);
+  ASSERT_EQ(table.displayNames.size(), std::size(cases));
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    EXPECT_EQ(table.displayNames[n].str(), cases[n].displayName);
+  }
+  EXPECT_EQ(table.displayNames.back().size(), 28u);
+}
+
+// --- Gold -------------------------------------------------------------------
+
+TEST(CheckGoldTotalTest, NegativeAmountsBecomeZeroAndOverflowIsFlagged) {
+  struct Case {
+    std::int32_t gold;
+    std::int32_t bank;
+    std::int32_t goldAfter;
+    std::int32_t bankAfter;
+    bool overflow;
+  } cases[] = {
+      {-5, 10, 0, 10, false},
+      {10, -5, 10, 0, false},
+      {2000000000, 200000000, 2000000000, 200000000, true},
+      {2147483647, 0, 2147483647, 0, false},
+      {2147483647, 1, 2147483647, 1, true},
+      {2147483647, 2147483647, 2147483647, 2147483647, true},
+      {-2147483647 - 1, -2147483647 - 1, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.gold) + " + " + std::to_string(c.bank));
+    PlayerTable table =
+        TableOf({TestRecord().Name("Other"), TestRecord().Gold(c.gold).Bank(c.bank)});
+    table.goldOverflow = !c.overflow;
+    CheckGoldTotal(table, 1);
+    EXPECT_EQ(table.records[1].gold(), c.goldAfter);
+    EXPECT_EQ(table.records[1].bank(), c.bankAfter);
+    EXPECT_EQ(table.goldOverflow, c.overflow);
+  }
+}
+
+TEST(CheckGoldTotalTest, RecordNumberOutsideTheTableChangesNothing) {
+  PlayerTable table = TableOf({TestRecord().Gold(-1)});
+  table.goldOverflow = true;
+  CheckGoldTotal(table, 1);
+  CheckGoldTotal(table, -1);
+  EXPECT_EQ(table.records[0].gold(), -1);
+  EXPECT_FALSE(table.goldOverflow);
+}
+
+// --- Reading PLAYER.DAT -----------------------------------------------------
+
+class ReadPlayerFileTest : public ::testing::Test {
+ protected:
+  void WriteFile(const std::string& contents) {
+    int error = 0;
+    std::unique_ptr<OutputFile> file = fs_->Create(path_, &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_EQ(file->Write(contents), 0);
+    ASSERT_EQ(file->Close(), 0);
+  }
+  static std::string Players(int count) {
+    std::string bytes;
+    for (int n = 0; n < count; ++n) {
+      bytes += TestRecord().Name("P" + std::to_string(n)).Experience(n).bytes();
+    }
+    return bytes;
+  }
+
+  TempDir dir_;
+  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+  FakeClock clock_;
+  std::string path_ = dir_ / "PLAYER.DAT";
+  PlayerTable table_;
+};
+
+TEST_F(ReadPlayerFileTest, WholeRecordsInFileOrder) {
+  struct Case {
+    std::size_t bytes;
+    int records;
+  } cases[] = {{0, 0}, {235, 0}, {236, 1}, {1000, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    WriteFile(Players(5).substr(0, c.bytes));
+    const PlayerFileRead read = ReadPlayerFile(*fs_, clock_, path_, &table_);
+    EXPECT_EQ(read.recordsInFile, c.records);
+    EXPECT_EQ(read.recordsPassedOver, 0);
+    EXPECT_EQ(table_.lastIndex, c.records - 1);
+    ASSERT_EQ(table_.records.size(), static_cast<std::size_t>(c.records));
+    for (int n = 0; n < c.records; ++n)
+      EXPECT_EQ(table_.records[n].name().str(), "P" + std::to_string(n));
+  }
+}
+
+TEST_F(ReadPlayerFileTest, BeyondTheTablesRoomRecordsArePassedOver) {
+  WriteFile(Players(154) + "partial");
+  const PlayerFileRead read = ReadPlayerFile(*fs_, clock_, path_, &table_);
+  EXPECT_EQ(read.recordsInFile, 154);
+  EXPECT_EQ(read.recordsPassedOver, 3);
+  EXPECT_EQ(table_.lastIndex, 150);
+  ASSERT_EQ(table_.records.size(), 151u);
+  EXPECT_EQ(table_.records[150].name().str(), "P150");
+}
+
+TEST_F(ReadPlayerFileTest, DeletedPlayersAreNobodysSpouse) {
+  WriteFile(
+      TestRecord().Name("X").MarriedTo(3).bytes() + TestRecord().Name("X").MarriedTo(-1).bytes() +
+      TestRecord().Name("Ann").MarriedTo(3).bytes() + TestRecord().Name("X").MarriedTo(0).bytes());
+  ReadPlayerFile(*fs_, clock_, path_, &table_);
+  EXPECT_EQ(table_.records[0].marriedTo(), 0);
+  EXPECT_EQ(table_.records[1].marriedTo(), -1);
+  EXPECT_EQ(table_.records[2].marriedTo(), 3);
+  EXPECT_EQ(table_.records[3].marriedTo(), 0);
+}
+
+TEST_F(ReadPlayerFileTest, ReadUnderTheLockReleasedBeforeClosing) {
+  WriteFile(Players(2));
+  LoggingFileSystem logged(*fs_);
+  ReadPlayerFile(logged, clock_, path_, &table_);
+  EXPECT_THAT(logged.log, ElementsAre("create PLAYER.DAX", "open PLAYER.DAT", "remove PLAYER.DAX",
+                                      "close PLAYER.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "PLAYER.DAX"));
+}
+
+TEST_F(ReadPlayerFileTest, FailureToOpenOrReadStopsTheRunWithTheLockReleased) {
+  WriteFile(Players(2));
+  for (bool failOpen : {true, false}) {
+    SCOPED_TRACE(failOpen ? "open" : "read");
+    LoggingFileSystem failing(*fs_);
+    (failOpen ? failing.openError : failing.readError) = EIO;
+    table_ = TableOf({TestRecord().Name("Old")});
+    try {
+      ReadPlayerFile(failing, clock_, path_, &table_);
+      FAIL() << "no error";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code(), EIO);
+      EXPECT_THAT(e.line(), HasSubstr("reading " + fs_->HostPath(path_)));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "PLAYER.DAX"));
+    EXPECT_TRUE(table_.records.empty());
+    EXPECT_EQ(table_.lastIndex, -1);
+  }
+}
+
+}  // namespace
+}  // namespace veldrank
