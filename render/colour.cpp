@@ -69,7 +69,8 @@ std::optional<int> ColourNumberOf(char code) {
 
 ColourText RenderAnsi(std::string_view text) {
   text = FirstOfText(text);
-  ColourText result;
+  std::string result;
+  result.reserve(Text255::kMaxLength + ColourCodeTable[0].ansi.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t backtick = text.find(kBacktick, pos);
@@ -83,8 +84,10 @@ ColourText RenderAnsi(std::string_view text) {
     }
     // The character after a backtick is never output itself.
     pos = backtick + 2;
+    if (result.size() >= Text255::kMaxLength) break;
   }
-  return result;
+  // What does not fit is lost, even inside an escape sequence.
+  return ColourText(result);
 }
 
 Text255 ToTildeCodes(std::string_view text) {
@@ -113,7 +116,8 @@ Text255 ToTildeCodes(std::string_view text) {
 
 Text255 StripTildeCodes(std::string_view text) {
   text = FirstOfText(text);
-  Text255 result;
+  std::string result;
+  result.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t tilde = text.find(kTilde, pos);
@@ -125,7 +129,7 @@ Text255 StripTildeCodes(std::string_view text) {
     const char letter = tilde + 1 < text.size() ? text[tilde + 1] : '\0';
     pos = tilde + TildeSequenceLength(letter);
   }
-  return result;
+  return Text255(result);
 }
 
 Text255 RenderPlain(std::string_view text) { return StripTildeCodes(ToTildeCodes(text)); }
