@@ -23,6 +23,7 @@ class Clock {
   virtual std::chrono::nanoseconds Now() = 0;
   /// Waits for the given time.
   virtual void Sleep(std::chrono::nanoseconds duration) = 0;
+  /// The local time of day from the real-time clock.
   virtual TimeOfDay LocalTimeOfDay() = 0;
 };
 

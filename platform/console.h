@@ -18,6 +18,7 @@ class Console {
   virtual void SetForeground(int colour) = 0;
   /// Ends the line: the cursor goes to the start of the next one.
   virtual void EndLine() = 0;
+  /// Clears the screen and puts the cursor at its top left corner.
   virtual void ClearScreen() = 0;
   /// Restores the colours that were in force when the program started.
   virtual void RestoreColours() = 0;

@@ -122,6 +122,16 @@ TEST_F(PosixFileSystemTest, DirectoryIsNeitherReadableNorCreatable) {
   EXPECT_EQ(error, EISDIR);
 }
 
+TEST_F(PosixFileSystemTest, FileWithoutReadAccessIsNotReadable) {
+  if (geteuid() == 0) GTEST_SKIP() << "access bits do not bind the superuser";
+  WriteHostFile(dir / "PLAYER.DAT", "x");
+  ASSERT_EQ(chmod((dir / "PLAYER.DAT").c_str(), 0200), 0);
+  EXPECT_FALSE(fs->CanRead(dir / "player.dat"));
+  int error = 0;
+  EXPECT_EQ(fs->OpenForReading(dir / "PLAYER.DAT", &error), nullptr);
+  EXPECT_EQ(error, EACCES);
+}
+
 TEST_F(PosixFileSystemTest, MissingFilesAndFolders) {
   EXPECT_FALSE(fs->CanRead(dir / "PLAYER.DAT"));
   EXPECT_FALSE(fs->Exists(dir / "PLAYER.DAT"));
