@@ -40,7 +40,6 @@ class BoundedText {
   bool empty() const { return text_.empty(); }
   char operator[](std::size_t i) const { return text_[i]; }
 
-  friend bool operator==(const BoundedText& a, const BoundedText& b) = default;
   friend bool operator==(const BoundedText& a, std::string_view b) { return a.text_ == b; }
 
  private:
