@@ -12,6 +12,7 @@
 #include "gamedata/test_file_system.h"
 #include "platform/errors.h"
 #include "platform/fake_clock.h"
+#include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
 #include "platform/temp_dir.h"
 
@@ -79,8 +80,8 @@ TEST_F(LockTest, DeleteIfPresentDeletesFilesOnly) {
 
 TEST_F(LockTest, FailedDeleteStopsTheRun) {
   Write(dir_ / "OLD.ANS", "x");
-  LoggingFileSystem failing(*fs_);
-  failing.removeError = EACCES;
+  FaultyFileSystem failing(*fs_);
+  failing.FailRemove(FaultyFileSystem::AnyPath(), EACCES);
   try {
     DeleteIfPresent(failing, dir_ / "OLD.ANS");
     FAIL() << "no error";
@@ -154,21 +155,29 @@ TEST_F(LockTest, WaitIsCountedFromItsOwnStartNotFromClockZero) {
   EXPECT_LE(clock_.now - start, milliseconds(3024));
 }
 
-TEST_F(LockTest, LockThatCannotBeCreatedStopsTheRun) {
-  const std::string data = dir_ / "NOWHERE/TOP.ANS";
-  try {
-    AcquireLock(*fs_, clock_, data);
-    FAIL() << "no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), ENOENT);
-    EXPECT_THAT(e.line(), HasSubstr("creating lock file " + fs_->HostPath(LockFileName(data))));
+TEST_F(LockTest, LockThatCannotBeCreatedOrClosedStopsTheRun) {
+  FaultyFileSystem failing(*fs_);
+  failing.FailClose(FaultyFileSystem::EndsWith("FULL.ANX"), ENOSPC);
+  struct Case {
+    std::string data;
+    int error;
+  } cases[] = {{dir_ / "NOWHERE/TOP.ANS", ENOENT}, {dir_ / "FULL.ANS", ENOSPC}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    try {
+      AcquireLock(failing, clock_, c.data);
+      FAIL() << "no error";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code(), c.error);
+      EXPECT_THAT(e.line(), HasSubstr("creating lock file " + fs_->HostPath(LockFileName(c.data))));
+    }
   }
 }
 
 TEST_F(LockTest, StaleLockThatCannotBeRemovedStopsTheRun) {
   Write(lock_, "");
-  LoggingFileSystem failing(*fs_);
-  failing.removeError = EPERM;
+  FaultyFileSystem failing(*fs_);
+  failing.FailRemove(FaultyFileSystem::EndsWith("PLAYER.DAX"), EPERM);
   try {
     AcquireLock(failing, clock_, data_);
     FAIL() << "no error";

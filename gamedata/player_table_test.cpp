@@ -14,6 +14,7 @@
 #include "gamedata/test_record.h"
 #include "platform/errors.h"
 #include "platform/fake_clock.h"
+#include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
 #include "platform/temp_dir.h"
 
@@ -96,6 +97,24 @@ TEST(OrderByKeyTest, StableHighestFirstWithDisplayNamesAlongside) {
   EXPECT_THAT(Names(table, 5), ElementsAre("B", "E", "A", "C", "D"));
   for (int n = 0; n < 5; ++n) {
     EXPECT_EQ(table.displayNames[n].str(), "  `6" + table.records[n].name().str());
+  }
+}
+
+// A full table with many ties: enough records that an unstable sort would show.
+TEST(OrderByKeyTest, TiesKeepTheirOrderInAFullTable) {
+  std::vector<TestRecord> records;
+  for (int n = 0; n < kPlayerTableSize; ++n) {
+    records.push_back(TestRecord().Name(std::to_string(n)).Gold(n % 3).Experience(n));
+  }
+  PlayerTable table = TableOf(records);
+  OrderByKey(table, [](const PlayerRecord& r) { return r.gold(); });
+  for (int n = 1; n < kPlayerTableSize; ++n) {
+    const PlayerRecord& before = table.records[n - 1];
+    const PlayerRecord& after = table.records[n];
+    ASSERT_GE(before.gold(), after.gold()) << n;
+    if (before.gold() == after.gold()) {
+      ASSERT_LT(before.experience(), after.experience()) << n;
+    }
   }
 }
 
@@ -261,16 +280,23 @@ TEST_F(ReadPlayerFileTest, ReadUnderTheLockReleasedBeforeClosing) {
 
 TEST_F(ReadPlayerFileTest, FailureToOpenOrReadStopsTheRunWithTheLockReleased) {
   WriteFile(Players(2));
-  for (bool failOpen : {true, false}) {
-    SCOPED_TRACE(failOpen ? "open" : "read");
-    LoggingFileSystem failing(*fs_);
-    (failOpen ? failing.openError : failing.readError) = EIO;
+  FaultyFileSystem openFails(*fs_);
+  openFails.FailOpenForReading(FaultyFileSystem::EndsWith("PLAYER.DAT"), EACCES);
+  LoggingFileSystem readFails(*fs_);
+  readFails.readError = EIO;
+  struct Case {
+    const char* what;
+    FileSystem* fs;
+    int error;
+  } cases[] = {{"open", &openFails, EACCES}, {"read", &readFails, EIO}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     table_ = TableOf({TestRecord().Name("Old")});
     try {
-      ReadPlayerFile(failing, clock_, path_, &table_);
+      ReadPlayerFile(*c.fs, clock_, path_, &table_);
       FAIL() << "no error";
     } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), EIO);
+      EXPECT_EQ(e.code(), c.error);
       EXPECT_THAT(e.line(), HasSubstr("reading " + fs_->HostPath(path_)));
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "PLAYER.DAX"));

@@ -1,5 +1,5 @@
-// Tests only: a file system that passes every call to a real one, logs the calls
-// that matter to the lock convention, and can be told to fail some of them.
+// Tests only: a file system that passes every call to a real one and logs the calls
+// that show the lock convention's order; reads of open files can be made to fail.
 #ifndef VELDRANK_GAMEDATA_TEST_FILE_SYSTEM_H_
 #define VELDRANK_GAMEDATA_TEST_FILE_SYSTEM_H_
 
@@ -19,9 +19,7 @@ class LoggingFileSystem : public FileSystem {
 
   /// "create NAME", "open NAME", "close NAME", "remove NAME", by last path component.
   std::vector<std::string> log;
-  /// Error numbers to give instead of doing the operation; 0 does it.
-  int removeError = 0;
-  int openError = 0;
+  /// The error number every Read of an open file gives instead of reading; 0 reads.
   int readError = 0;
 
   std::string HostPath(std::string_view path) override { return real_.HostPath(path); }
@@ -31,10 +29,6 @@ class LoggingFileSystem : public FileSystem {
 
   std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) override {
     log.push_back("open " + Name(path));
-    if (openError != 0) {
-      *error = openError;
-      return nullptr;
-    }
     std::unique_ptr<InputFile> file = real_.OpenForReading(path, error);
     if (file == nullptr) return nullptr;
     return std::make_unique<LoggedInput>(std::move(file), this, Name(path));
@@ -48,7 +42,7 @@ class LoggingFileSystem : public FileSystem {
   }
   int Remove(std::string_view path) override {
     log.push_back("remove " + Name(path));
-    return removeError != 0 ? removeError : real_.Remove(path);
+    return real_.Remove(path);
   }
   int Rename(std::string_view from, std::string_view to) override { return real_.Rename(from, to); }
   int GetMode(std::string_view path, unsigned* mode) override { return real_.GetMode(path, mode); }
