@@ -1,7 +1,6 @@
-// The game builder: turns a readable description of a game into the game's
-// files (PLAYER.DAT and literal text files), for tests and the demo. It has its
-// own record encoder, written from the record layout: 236-byte records, every
-// number little-endian at its fixed offset, bytes that are not fields left 0.
+// The game builder: a readable game description becomes the game's files, for
+// tests and the demo. Its own encoder writes 236-byte player records, every
+// number little-endian at its fixed offset, every byte that is no field 0.
 //
 // Description format (one item per line; lines whose first non-blank character
 // is '#' are comments, blank lines are ignored):

@@ -1,6 +1,5 @@
-// Whole-program tests: a sandbox folder with a home folder (a link to the built
-// program, optionally its VELDRANK.CFG), a game folder, a bulletin folder and an
-// unrelated current directory; the program runs there as a child process with
+// Whole-program tests: a sandbox of home (a link to the built program and its
+// VELDRANK.CFG), game, bulletin and current folders; the program runs there with
 // standard input closed, and every file under the sandbox can be compared.
 #ifndef VELDRANK_TESTS_E2E_HARNESS_H_
 #define VELDRANK_TESTS_E2E_HARNESS_H_
