@@ -40,8 +40,8 @@ void Drain(pid_t child, int outFd, int errFd, RunResult* result) {
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
   pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   std::string* sinks[2] = {&result->out, &result->err};
-  int open = 2;
-  while (open > 0) {
+  int openPipes = 2;
+  while (openPipes > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -61,7 +61,7 @@ void Drain(pid_t child, int outFd, int errFd, RunResult* result) {
         sinks[i]->append(buffer, static_cast<std::size_t>(n));
       } else if (n == 0 || errno != EINTR) {
         fds[i].fd = -1;
-        --open;
+        --openPipes;
       }
     }
   }
