@@ -22,7 +22,7 @@ TEST_P(RenderTest, GivesAnsiAndPlainLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, RenderTest,
+    RenderLines, RenderTest,
     testing::Values(
         RenderCase{"", "", ""},
         RenderCase{"Nothing to change, 42 = 6*7!", "Nothing to change, 42 = 6*7!",

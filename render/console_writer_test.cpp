@@ -32,7 +32,7 @@ TEST_P(WriteColourTest, WritesPiecesInTheColourInForce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, WriteColourTest,
+    ColourTexts, WriteColourTest,
     testing::Values(WriteCase{"", {}, kStart}, WriteCase{"plain", {{kStart, "plain"}}, kStart},
                     WriteCase{"`%Done", {{15, "Done"}}, 15},
                     WriteCase{
