@@ -9,10 +9,14 @@ namespace veldrank {
 
 RuntimeError::RuntimeError(int code, std::string_view operation, std::string_view hostPath)
     : code_(code) {
-  line_ = "Runtime error " + std::to_string(code);
-  if (!operation.empty()) line_ += " " + std::string(operation);
-  if (!hostPath.empty()) line_ += " " + std::string(hostPath);
-  line_ += ": ";
+  line_ = "Runtime error ";
+  line_.append(std::to_string(code));
+  for (std::string_view part : {operation, hostPath}) {
+    if (part.empty()) continue;
+    line_.push_back(' ');
+    line_.append(part);
+  }
+  line_.append(": ");
   line_ += std::strerror(code);
 }
 
