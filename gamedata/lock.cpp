@@ -1,5 +1,6 @@
 #include "gamedata/lock.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "platform/clock.h"
@@ -16,8 +17,19 @@ std::string LockFileName(std::string_view path) {
 
 bool FileReadable(FileSystem& fs, std::string_view path) { return fs.CanRead(path); }
 
+namespace {
+
+// Removes a file found a moment ago. One that its owner removed in between is
+// gone as wanted: that is no failure.
+void RemoveFound(FileSystem& fs, std::string_view path, std::string_view operation) {
+  const int error = fs.Remove(path);
+  if (error != ENOENT) CheckFileOperation(error, operation, fs, path);
+}
+
+}  // namespace
+
 void DeleteIfPresent(FileSystem& fs, std::string_view path) {
-  if (FileReadable(fs, path)) CheckFileOperation(fs.Remove(path), "deleting", fs, path);
+  if (FileReadable(fs, path)) RemoveFound(fs, path, "deleting");
 }
 
 void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
@@ -26,7 +38,7 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
   while (FileReadable(fs, lock)) {
     if (clock.Now() - start >= kLockWait) {
       // Whoever holds it has had its time; a lock made again is removed again.
-      CheckFileOperation(fs.Remove(lock), "removing lock file", fs, lock);
+      RemoveFound(fs, lock, "removing lock file");
     } else {
       clock.Sleep(kLockPollInterval);
     }

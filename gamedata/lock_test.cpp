@@ -188,5 +188,25 @@ TEST_F(LockTest, StaleLockThatCannotBeRemovedStopsTheRun) {
   }
 }
 
+// The owner removes its lock between the test and the forced removal.
+class OwnerRemovesFirst : public FaultyFileSystem {
+ public:
+  using FaultyFileSystem::FaultyFileSystem;
+  int Remove(std::string_view path) override {
+    std::filesystem::remove(HostPath(path));
+    return FaultyFileSystem::Remove(path);
+  }
+};
+
+TEST_F(LockTest, LockThatVanishesJustBeforeItsRemovalIsNoError) {
+  Write(lock_, "");
+  Write(dir_ / "OLD.ANS", "x");
+  OwnerRemovesFirst racing(*fs_);
+  AcquireLock(racing, clock_, data_);
+  EXPECT_TRUE(Present(lock_));
+  DeleteIfPresent(racing, dir_ / "OLD.ANS");
+  EXPECT_FALSE(Present(dir_ / "OLD.ANS"));
+}
+
 }  // namespace
 }  // namespace veldrank
