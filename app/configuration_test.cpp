@@ -47,9 +47,8 @@ TEST_F(ConfigurationTest, OnlyFalseInAnyCaseClearsAFlag) {
   const struct {
     const char* line;
     bool enabled;
-  } cases[] = {{"FALSE", false}, {"false", false}, {"False", false}, {"TRUE", true},
-               {"Yes", true},    {"0", true},      {"", true},       {"FALSE ", true},
-               {" FALSE", true}};
+  } cases[] = {{"FALSE", false}, {"false", false}, {"False", false}, {"TRUE", true},  {"Yes", true},
+               {"0", true},      {"", true},       {"FALSE ", true}, {" FALSE", true}};
   for (const auto& c : cases) {
     WriteFile(FileOf(c.line));
     const ConfigTable table = Read();
@@ -130,7 +129,8 @@ TEST_F(ConfigurationTest, ReadThenWriteKeepsTheFileButForFlagsAndCuts) {
     const std::string flag = n % 3 == 0 ? "false" : (n % 3 == 1 ? "Yes" : "TRUE");
     const std::string path = n == 5 ? std::string(130, 'x') : "C:\\BULL\\B" + std::to_string(n);
     original += flag + "\r\n" + path + "\r\n";
-    normalised += std::string(n % 3 == 0 ? "FALSE" : "TRUE") + "\r\n" + path.substr(0, 100) + "\r\n";
+    normalised +=
+        std::string(n % 3 == 0 ? "FALSE" : "TRUE") + "\r\n" + path.substr(0, 100) + "\r\n";
   }
   WriteFile(original);
   const ConfigTable table = Read();

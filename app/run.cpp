@@ -28,9 +28,9 @@ struct RankingStep {
   void (*write)(RunContext&);
 };
 constexpr RankingStep kRankings[] = {
-    {0, WritePlayerRankings},      {1, WriteRomanticWarriors}, {2, WriteDeathKnightRankings},
-    {3, WriteMysticalRankings},    {4, WriteThievingRankings}, {5, WriteDragonSlayers},
-    {7, WriteSuperWarriors},       {8, WriteMoneyGrabbers},
+    {0, WritePlayerRankings},   {1, WriteRomanticWarriors}, {2, WriteDeathKnightRankings},
+    {3, WriteMysticalRankings}, {4, WriteThievingRankings}, {5, WriteDragonSlayers},
+    {7, WriteSuperWarriors},    {8, WriteMoneyGrabbers},
 };
 constexpr int kMarriageSlot = 6;
 constexpr int kWhereSlot = 10;

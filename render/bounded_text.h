@@ -16,9 +16,11 @@ class BoundedText {
 
   BoundedText() = default;
   // Implicit, so that any text can be given where a bounded one is wanted.
-  BoundedText(std::string_view text) : text_(text.substr(0, N)) {}  // NOLINT
-  BoundedText(const char* text) : BoundedText(std::string_view(text)) {}  // NOLINT
+  BoundedText(std::string_view text) : text_(text.substr(0, N)) {}               // NOLINT
+  BoundedText(const char* text) : BoundedText(std::string_view(text)) {}         // NOLINT
   BoundedText(const std::string& text) : BoundedText(std::string_view(text)) {}  // NOLINT
+  template <std::size_t M>
+  BoundedText(const BoundedText<M>& text) : BoundedText(text.view()) {}  // NOLINT
 
   BoundedText& operator+=(std::string_view more) {
     if (text_.size() < N) text_.append(more.substr(0, N - text_.size()));
