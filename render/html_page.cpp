@@ -1,0 +1,75 @@
+#include "render/html_page.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gamedata/lock.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+#include "render/bounded_text.h"
+#include "render/cp437.h"
+
+namespace veldrank {
+
+std::string HtmlLine(std::string_view plainLine) {
+  std::string html;
+  html.reserve(plainLine.size());
+  for (const char c : plainLine) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '<') {
+      html += "&lt;";
+    } else if (c == '>') {
+      html += "&gt;";
+    } else if (c == '&') {
+      html += "&amp;";
+    } else if (byte >= 128) {
+      html += "&#";
+      html += std::to_string(static_cast<unsigned long>(Cp437CodePoint(byte)));
+      html += ';';
+    } else {
+      html += c;
+    }
+  }
+  return html;
+}
+
+void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::string_view title) {
+  const std::string html = std::string(base) + ".htm";
+  const std::string plain = std::string(base) + ".asc";
+  if (!FileReadable(fs, plain)) return;
+
+  AcquireLock(fs, clock, html);
+  AcquireLock(fs, clock, plain);
+  int error = 0;
+  std::unique_ptr<InputFile> plainFile = fs.OpenForReading(plain, &error);
+  CheckFileOperation(error, "reading", fs, plain);
+  std::unique_ptr<OutputFile> page = fs.Create(html, &error);
+  CheckFileOperation(error, "creating", fs, html);
+
+  std::vector<std::string> lines;
+  CheckFileOperation(ReadTextLines(*plainFile, &lines), "reading", fs, plain);
+  auto writeLine = [&](std::string_view line) {
+    std::string bytes(line);
+    bytes += kDosLineEnd;
+    CheckFileOperation(page->Write(bytes), "writing", fs, html);
+  };
+  writeLine("<HTML>");
+  writeLine("<TITLE> " + std::string(title) + " </TITLE>");
+  writeLine("<BODY>");
+  writeLine(" ");
+  writeLine("<PRE>");
+  for (const std::string& line : lines) writeLine(HtmlLine(Text255(line)));
+  writeLine("</PRE>");
+  writeLine(" ");
+  writeLine("</BODY>");
+  writeLine("</HTML>");
+
+  ReleaseLock(fs, html);
+  ReleaseLock(fs, plain);
+  CheckFileOperation(page->Close(), "closing", fs, html);
+  plainFile.reset();
+}
+
+}  // namespace veldrank
