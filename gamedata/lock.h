@@ -17,7 +17,7 @@ class FileSystem;
 inline constexpr std::chrono::nanoseconds kLockWait{
     static_cast<std::chrono::nanoseconds::rep>(55.0 / 18.2065 * 1e9)};
 /// The pause between two tests of a lock file while waiting for it.
-inline constexpr std::chrono::nanoseconds kLockPollInterval = std::chrono::milliseconds(2);
+inline constexpr std::chrono::nanoseconds kLockPollInterval = std::chrono::milliseconds(5);
 
 /// The lock file's name for `path`: its last character replaced by "X".
 /// Returns an empty text for an empty path.

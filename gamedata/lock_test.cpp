@@ -107,15 +107,21 @@ TEST_F(LockTest, ReleaseWithoutALockDoesNothing) {
   EXPECT_FALSE(Present(lock_));
 }
 
+TEST(LockWaitTest, IsFiftyFiveTicksAndNoticesARemovedLockWithinTenMilliseconds) {
+  EXPECT_GE(kLockWait, milliseconds(3020));
+  EXPECT_LE(kLockWait, milliseconds(3021));
+  EXPECT_LE(kLockPollInterval, milliseconds(10));
+}
+
 TEST_F(LockTest, StaleLockIsRemovedAfter55Ticks) {
   Write(lock_, "left behind");
   LoggingFileSystem logged(*fs_);
   AcquireLock(logged, clock_, data_);
 
   // 55 / 18.2065 s, give or take one pause between tests.
-  EXPECT_GE(clock_.now, milliseconds(3020));
-  EXPECT_LE(clock_.now, milliseconds(3024));
-  EXPECT_GT(clock_.sleeps, 1000);  // it paused between tests, it did not spin
+  EXPECT_GE(clock_.now, kLockWait);
+  EXPECT_LE(clock_.now, kLockWait + kLockPollInterval);
+  EXPECT_GE(clock_.sleeps, kLockWait / kLockPollInterval);  // it paused, it did not spin
   EXPECT_LE(clock_.slept / clock_.sleeps, milliseconds(10));
   EXPECT_THAT(logged.log, ElementsAre("remove PLAYER.DAX", "create PLAYER.DAX"));
   EXPECT_EQ(std::filesystem::file_size(lock_), 0u);
@@ -151,8 +157,8 @@ TEST_F(LockTest, WaitIsCountedFromItsOwnStartNotFromClockZero) {
   clock_.now = std::chrono::hours(23) + std::chrono::minutes(59) + std::chrono::seconds(59);
   const std::chrono::nanoseconds start = clock_.now;
   AcquireLock(*fs_, clock_, data_);
-  EXPECT_GE(clock_.now - start, milliseconds(3020));
-  EXPECT_LE(clock_.now - start, milliseconds(3024));
+  EXPECT_GE(clock_.now - start, kLockWait);
+  EXPECT_LE(clock_.now - start, kLockWait + kLockPollInterval);
 }
 
 TEST_F(LockTest, LockThatCannotBeCreatedOrClosedStopsTheRun) {
