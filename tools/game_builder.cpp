@@ -273,7 +273,7 @@ class Parser {
       case Block::kTail:
         if (key != "size")
           Fail("unknown key \"" + std::string(key) + "\" in [tail]: expected size");
-        tailSize_ = static_cast<std::size_t>(Number(value, 0, kPlayerRecordSize - 1));
+        tailSize_ = static_cast<std::size_t>(Number(value, 0, kEncodedRecordSize - 1));
         return;
       default:
         return SetPlayerKey(key, value);
@@ -320,7 +320,7 @@ class Parser {
 
   void SetRaw(PlayerSpec& player, std::string_view key, const std::string& value) {
     const std::size_t offset =
-        static_cast<std::size_t>(Number(Trim(key.substr(3)), 0, kPlayerRecordSize - 1));
+        static_cast<std::size_t>(Number(Trim(key.substr(3)), 0, kEncodedRecordSize - 1));
     RawBytes raw{offset, {}};
     std::string_view rest = value;
     while (!(rest = Trim(rest)).empty()) {
@@ -333,7 +333,7 @@ class Parser {
       raw.bytes.push_back(static_cast<char>(HexDigit(word[0]) * 16 + HexDigit(word[1])));
     }
     if (raw.bytes.empty()) Fail("raw needs at least one byte");
-    if (offset + raw.bytes.size() > kPlayerRecordSize) Fail("raw bytes reach past byte 235");
+    if (offset + raw.bytes.size() > kEncodedRecordSize) Fail("raw bytes reach past byte 235");
     player.raw.push_back(std::move(raw));
   }
 
@@ -434,7 +434,7 @@ class Parser {
 }  // namespace
 
 std::string EncodePlayerRecord(const PlayerSpec& player) {
-  std::string record(kPlayerRecordSize, '\0');
+  std::string record(kEncodedRecordSize, '\0');
   for (const Field& field : kFields) {
     std::visit(
         [&](auto member) {
@@ -448,7 +448,7 @@ std::string EncodePlayerRecord(const PlayerSpec& player) {
         field.member);
   }
   for (const RawBytes& raw : player.raw) {
-    if (raw.offset > kPlayerRecordSize || raw.bytes.size() > kPlayerRecordSize - raw.offset) {
+    if (raw.offset > kEncodedRecordSize || raw.bytes.size() > kEncodedRecordSize - raw.offset) {
       throw std::invalid_argument("raw bytes at " + std::to_string(raw.offset) +
                                   " reach past the record's end");
     }
@@ -460,7 +460,7 @@ std::string EncodePlayerRecord(const PlayerSpec& player) {
 
 std::string EncodePlayerFile(const std::vector<PlayerSpec>& players) {
   std::string bytes;
-  bytes.reserve(players.size() * kPlayerRecordSize);
+  bytes.reserve(players.size() * kEncodedRecordSize);
   for (const PlayerSpec& player : players) bytes += EncodePlayerRecord(player);
   return bytes;
 }

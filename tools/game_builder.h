@@ -44,7 +44,7 @@
 
 namespace veldrank {
 
-inline constexpr std::size_t kPlayerRecordSize = 236;
+inline constexpr std::size_t kEncodedRecordSize = 236;
 
 /// Bytes written over a record at an offset, after all fields.
 struct RawBytes {

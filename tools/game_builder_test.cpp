@@ -21,7 +21,7 @@ std::string PlayerFileOf(std::string_view description) {
 
 std::string OneRecord(std::string_view body) {
   const std::string bytes = PlayerFileOf("[player]\n" + std::string(body) + "\n");
-  EXPECT_EQ(bytes.size(), kPlayerRecordSize);
+  EXPECT_EQ(bytes.size(), kEncodedRecordSize);
   return bytes;
 }
 
@@ -88,7 +88,7 @@ TEST(GameBuilderRecord, EveryFieldLandsAtItsOffset) {
 }
 
 TEST(GameBuilderRecord, DefaultsAreLevelOneUnmarriedAndZeros) {
-  std::string expected(kPlayerRecordSize, '\0');
+  std::string expected(kEncodedRecordSize, '\0');
   expected[127] = 1;
   expected[221] = '\xFF';
   expected[222] = '\xFF';
@@ -134,20 +134,20 @@ TEST(GameBuilderGame, RecordsInOrderDeletedAndTail) {
       "[deleted]\n"
       "[deleted]\nmarriedTo = 3\n"
       "[tail]\nsize = 56\n");
-  ASSERT_EQ(bytes.size(), 3 * kPlayerRecordSize + 56);
+  ASSERT_EQ(bytes.size(), 3 * kEncodedRecordSize + 56);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\x03"
                                             "Ann"));
-  EXPECT_EQ(bytes.substr(kPlayerRecordSize, 2), std::string("\x01X"));
-  EXPECT_EQ(bytes.substr(kPlayerRecordSize + 221, 2), Bytes({0xFF, 0xFF}));
-  EXPECT_EQ(bytes.substr(2 * kPlayerRecordSize + 221, 2), Bytes({0x03, 0x00}));
-  EXPECT_EQ(bytes.substr(3 * kPlayerRecordSize), std::string(56, '\0'));
+  EXPECT_EQ(bytes.substr(kEncodedRecordSize, 2), std::string("\x01X"));
+  EXPECT_EQ(bytes.substr(kEncodedRecordSize + 221, 2), Bytes({0xFF, 0xFF}));
+  EXPECT_EQ(bytes.substr(2 * kEncodedRecordSize + 221, 2), Bytes({0x03, 0x00}));
+  EXPECT_EQ(bytes.substr(3 * kEncodedRecordSize), std::string(56, '\0'));
 }
 
 TEST(GameBuilderGame, PlayerFileNameOrNone) {
   EXPECT_EQ(ParseGameDescription("").at("PLAYER.DAT"), "");
   const GameFiles lower = ParseGameDescription("[game]\nplayerFile = player.dat\n[player]\n");
   EXPECT_EQ(lower.count("PLAYER.DAT"), 0u);
-  EXPECT_EQ(lower.at("player.dat").size(), kPlayerRecordSize);
+  EXPECT_EQ(lower.at("player.dat").size(), kEncodedRecordSize);
   EXPECT_TRUE(ParseGameDescription("[game]\nplayerFile = none\n").empty());
 }
 
@@ -229,7 +229,7 @@ TEST(GameBuilderGame, WritesExactBytesIntoANewFolder) {
   };
   EXPECT_EQ(read("PLAYER.DAT").substr(0, 4), std::string("\x03"
                                                          "Bob"));
-  EXPECT_EQ(read("PLAYER.DAT").size(), kPlayerRecordSize);
+  EXPECT_EQ(read("PLAYER.DAT").size(), kEncodedRecordSize);
   EXPECT_EQ(read("out.0"), "x");
 }
 
