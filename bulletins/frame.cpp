@@ -1,0 +1,102 @@
+#include "bulletins/frame.h"
+
+#include "app/configuration.h"
+#include "app/run_context.h"
+#include "app/version.h"
+#include "gamedata/lock.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+#include "render/colour.h"
+#include "render/format.h"
+#include "render/html_page.h"
+#include "render/pause_codes.h"
+
+namespace veldrank {
+namespace {
+
+constexpr std::uint8_t kHeaderLines = 5;
+constexpr std::uint8_t kLinesPerPause = 23;
+
+// 77 characters, "-" and "=" alternating, starting and ending with "-".
+std::string Separator() {
+  std::string line;
+  for (int i = 0; i < 77; ++i) line.push_back(i % 2 == 0 ? '-' : '=');
+  return line;
+}
+
+std::unique_ptr<OutputFile> CreateLocked(RunContext& run, const std::string& path) {
+  AcquireLock(run.fs, run.clock, path);
+  int error = 0;
+  std::unique_ptr<OutputFile> file = run.fs.Create(path, &error);
+  CheckFileOperation(error, "creating", run.fs, path);
+  return file;
+}
+
+}  // namespace
+
+BulletinFiles::BulletinFiles(RunContext& run, std::string_view base)
+    : run_(run), ansiPath_(std::string(base) + ".ANS"), plainPath_(std::string(base) + ".ASC") {
+  ansi_ = CreateLocked(run_, ansiPath_);
+  plain_ = CreateLocked(run_, plainPath_);
+}
+
+BulletinFiles::~BulletinFiles() = default;
+
+void BulletinFiles::WriteLine(OutputFile& file, const std::string& path, std::string_view line) {
+  std::string bytes(line);
+  bytes += kDosLineEnd;
+  CheckFileOperation(file.Write(bytes), "writing", run_.fs, path);
+}
+
+void BulletinFiles::WriteLines(std::string_view ansi, std::string_view plain) {
+  WriteLine(*ansi_, ansiPath_, RenderAnsi(ansi));
+  WriteLine(*plain_, plainPath_, plain);
+}
+
+void BulletinFiles::WriteHeader(const BulletinHeader& header) {
+  for (int i = 0; i < header.openingBlankLines; ++i) WriteLines(" ", " ");
+  const Text255 indent = Spaces(header.titleIndent);
+  WriteLines(indent + header.title.ansi, indent + header.title.plain);
+  const Text255 bylineIndent = Spaces((62 - static_cast<int>(kProgramTitle.size())) / 2);
+  WriteLines(bylineIndent + "`$" + kProgramTitle + " `%by `!" + kBylineCredit,
+             bylineIndent + kProgramTitle + " by " + kBylineCredit);
+  const std::string_view afterByline = header.blankAfterByline ? " " : "";
+  WriteLines(afterByline, afterByline);
+  for (const HeaderLine& line : header.columnHeads) WriteLines(line.ansi, line.plain);
+  WriteLines("`0" + Separator(), Separator());
+  run_.lineCounter = kHeaderLines;
+}
+
+void BulletinFiles::WriteRow(std::string_view row) {
+  WriteLine(*ansi_, ansiPath_, RenderAnsi(row));
+  WriteLine(*plain_, plainPath_, RenderPlain(row));
+  ++run_.lineCounter;
+}
+
+void BulletinFiles::PauseStep() {
+  if (!run_.config[kPauseCodesSlot].enabled) {
+    run_.lineCounter = 0;
+    return;
+  }
+  if (run_.lineCounter != kLinesPerPause) return;
+  if (const auto lines = PauseCodeLinesFor(run_.config[kBbsSoftwareSlot].path)) {
+    WriteLine(*ansi_, ansiPath_, lines->ansi);
+    WriteLine(*plain_, plainPath_, lines->plain);
+  }
+  run_.lineCounter = 0;
+}
+
+void BulletinFiles::Close() {
+  WriteLines(" ", " ");
+  ReleaseLock(run_.fs, ansiPath_);
+  CheckFileOperation(ansi_->Close(), "closing", run_.fs, ansiPath_);
+  ReleaseLock(run_.fs, plainPath_);
+  CheckFileOperation(plain_->Close(), "closing", run_.fs, plainPath_);
+}
+
+void WriteHtmlPage(RunContext& run, std::string_view base, std::string_view title) {
+  if (run.htmlEnabled) MakeHtmlPage(run.fs, run.clock, base, title);
+}
+
+}  // namespace veldrank

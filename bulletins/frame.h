@@ -1,0 +1,80 @@
+// The frame every bulletin is written in: the .ANS/.ASC pair created anew under
+// their lock files, the header, rows counted for the BBS pause codes, the
+// closing blank line, and the HTML page made from the plain file.
+// Each line goes to the .ANS file rendered to ANSI escapes and to the .ASC file
+// as plain text; lines end in CR LF. File errors throw RuntimeError.
+#ifndef VELDRANK_BULLETINS_FRAME_H_
+#define VELDRANK_BULLETINS_FRAME_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/bounded_text.h"
+
+namespace veldrank {
+
+class OutputFile;
+struct RunContext;
+
+/// A header line whose two files get different fixed texts: the .ANS text is a
+/// colour text, the .ASC text is written as it stands.
+struct HeaderLine {
+  std::string ansi;
+  std::string plain;
+};
+
+/// What a bulletin fixes of its header.
+struct BulletinHeader {
+  int titleIndent = 0;
+  HeaderLine title;
+  std::vector<HeaderLine> columnHeads;
+  /// Lines holding one blank before the title.
+  int openingBlankLines = 1;
+  /// The line after the byline holds one blank; when false it is empty.
+  bool blankAfterByline = true;
+};
+
+/// The byline's credit text, after the program title and "by".
+inline constexpr std::string_view kBylineCredit = "the VeldRank developers";
+
+/// The .ANS/.ASC pair of one bulletin while it is written.
+class BulletinFiles {
+ public:
+  /// Takes the lock of base.ANS and creates it, then the same for base.ASC.
+  BulletinFiles(RunContext& run, std::string_view base);
+  /// A pair given up by a stop on an error is left as it stands, locks included.
+  ~BulletinFiles();
+  BulletinFiles(const BulletinFiles&) = delete;
+  BulletinFiles& operator=(const BulletinFiles&) = delete;
+
+  /// The header lines, then the line counter set to 5.
+  void WriteHeader(const BulletinHeader& header);
+  /// One row: rendered to both files and counted. The bulletin calls PauseStep itself.
+  void WriteRow(std::string_view row);
+  /// Writes the pause code of the configured BBS software when 23 lines have
+  /// been counted since the last one.
+  void PauseStep();
+  /// A line not counted: the colour text rendered into the .ANS file, the plain
+  /// text as it stands into the .ASC file.
+  void WriteLines(std::string_view ansi, std::string_view plain);
+  /// The closing blank line, then each lock released and its file closed.
+  void Close();
+
+ private:
+  void WriteLine(OutputFile& file, const std::string& path, std::string_view line);
+
+  RunContext& run_;
+  std::string ansiPath_;
+  std::string plainPath_;
+  std::unique_ptr<OutputFile> ansi_;
+  std::unique_ptr<OutputFile> plain_;
+};
+
+/// The HTML page base.htm from base.ASC, when HTML pages are on.
+void WriteHtmlPage(RunContext& run, std::string_view base, std::string_view title);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_BULLETINS_FRAME_H_

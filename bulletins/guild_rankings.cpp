@@ -1,0 +1,10 @@
+// Not written yet: called in its place in the run, it does nothing.
+#include "bulletins/bulletins.h"
+
+namespace veldrank {
+
+void WriteDeathKnightRankings(RunContext&) {}
+void WriteMysticalRankings(RunContext&) {}
+void WriteThievingRankings(RunContext&) {}
+
+}  // namespace veldrank

@@ -1,0 +1,8 @@
+// Not written yet: called in its place in the run, it does nothing.
+#include "bulletins/bulletins.h"
+
+namespace veldrank {
+
+void WriteMarriageListing(RunContext&) {}
+
+}  // namespace veldrank

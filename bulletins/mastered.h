@@ -1,0 +1,17 @@
+// The mastered-skill letters of a player: colour codes for the skills of 20
+// points or more, then six characters of D, M and T for those of 40 or more.
+#ifndef VELDRANK_BULLETINS_MASTERED_H_
+#define VELDRANK_BULLETINS_MASTERED_H_
+
+#include "render/bounded_text.h"
+
+namespace veldrank {
+
+struct PlayerRecord;
+
+/// The colour codes, the six-character letter text and four blanks.
+ColourText MasteredFlags(const PlayerRecord& record);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_BULLETINS_MASTERED_H_

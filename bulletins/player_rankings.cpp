@@ -1,0 +1,82 @@
+// PLAYER RANKINGS: every player in the order of experience that the table has
+// after reading, with level, mastered skills, status and means of travel.
+#include <string>
+
+#include "app/run_context.h"
+#include "bulletins/bulletins.h"
+#include "bulletins/frame.h"
+#include "bulletins/mastered.h"
+#include "gamedata/player_table.h"
+#include "render/colour.h"
+#include "render/console_writer.h"
+#include "render/format.h"
+
+namespace veldrank {
+namespace {
+
+constexpr int kSlot = 0;
+
+ColourText PlayerRankingsRow(const PlayerTable& table, std::size_t n) {
+  const PlayerRecord& record = table.records[n];
+  const Text255 experience = GroupedNumber(record.experience());
+  const Text255 level = GroupedNumber(record.level());
+  ColourText row = table.displayNames[n];
+  row += Spaces(35 - static_cast<int>(RenderPlain(record.name()).size()) -
+                static_cast<int>(experience.size()));
+  row += "`%";
+  row += experience;
+  row += "`%";
+  row += Spaces(7 - static_cast<int>(level.size()));
+  row += level;
+  row += Spaces(4);
+  row += MasteredFlags(record);
+  switch (record.dead()) {
+    case 0:
+      row += "`%Alive";
+      break;
+    case 5:
+      row += "`@Dead ";
+      break;
+    default:
+      break;
+  }
+  row += Spaces(4);
+  switch (record.horse()) {
+    case 0:
+      row += "`%On Foot";
+      break;
+    case 1:
+      row += "`0Horse  ";
+      break;
+    default:
+      break;
+  }
+  row += "`%";
+  return row;
+}
+
+}  // namespace
+
+void WritePlayerRankings(RunContext& run) {
+  WriteColourLine(run.console, "    `0Writing `$\"PLAYER RANKINGS\" `0bulletin `%...");
+  const ConfigPath& base = run.config[kSlot].path;
+  BulletinFiles files(run, base);
+  files.WriteHeader({
+      .titleIndent = 17,
+      .title = {"`%Legend of the Red Dragon - `#WARRIORS RANKINGS",
+                "Legend of the Red Dragon - WARRIORS RANKINGS"},
+      .columnHeads = {{"`$    NAME" + std::string(18, ' ') +
+                           "EXPERIENCE      LEVEL   MASTERED  STATUS  TRAVEL",
+                       "    NAME" + std::string(18, ' ') +
+                           "EXPERIENCE      LEVEL   MASTERED  STATUS   TRAVEL"}},
+  });
+  const PlayerTable& table = run.players;
+  for (int n = 0; n <= table.lastIndex; ++n) {
+    files.WriteRow(PlayerRankingsRow(table, static_cast<std::size_t>(n)));
+    files.PauseStep();
+  }
+  files.Close();
+  WriteHtmlPage(run, base, "PLAYER RANKINGS");
+}
+
+}  // namespace veldrank
