@@ -1,8 +1,75 @@
-// Not written yet: called in its place in the run, it does nothing.
+// IGMS INSTALLED: the in-game modules that the game's 3RDPARTY.DAT names, the
+// second line of each pair of lines that are no comment. The list's lock is
+// taken before the existence test and held until the bulletin's pair is closed.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/run_context.h"
 #include "bulletins/bulletins.h"
+#include "bulletins/frame.h"
+#include "gamedata/lock.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+#include "render/colour.h"
+#include "render/console_writer.h"
 
 namespace veldrank {
+namespace {
 
-void WriteIgmsInstalled(RunContext&) {}
+constexpr int kSlot = 11;
+
+}  // namespace
+
+void WriteIgmsInstalled(RunContext& run) {
+  BlankLines(run.console, 1);
+  WriteColourLine(run.console, "  `!Reading in `$3RDPARTY.DAT `%...");
+  WriteColourLine(run.console, "    `0Writing `!\"LORD IGMS INSTALLED `0bulletin `%...");
+  BlankLines(run.console, 1);
+  const ConfigPath& base = run.config[kSlot].path;
+  BulletinFiles files(run, base);
+  files.WriteHeader({
+      .titleIndent = 18,
+      .title = {"`%Legend of the Red Dragon - `#IGMS INSTALLED",
+                "Legend of the Red Dragon - IGMS INSTALLED"},
+      .columnHeads = {},
+  });
+
+  AcquireLock(run.fs, run.clock, run.thirdPartyPath);
+  std::unique_ptr<InputFile> list;
+  std::vector<std::string> lines;
+  if (FileReadable(run.fs, run.thirdPartyPath)) {
+    int error = 0;
+    list = run.fs.OpenForReading(run.thirdPartyPath, &error);
+    // A list found a moment ago that cannot be read after all counts as missing.
+    if (list != nullptr && ReadTextLines(*list, &lines) != 0) lines.clear();
+  }
+  bool secondOfPair = false;
+  bool found = false;
+  for (const std::string& read : lines) {
+    const Text255 line = read;
+    if (!line.empty() && line[0] == ';') {
+      // A comment, even between the two lines of a pair.
+    } else if (secondOfPair) {
+      // Indented in the .ANS file only, so the row is written as two texts.
+      files.WriteLines(ColourText("  `2") + line + "`%", RenderPlain(line));
+      ++run.lineCounter;
+      found = true;
+      secondOfPair = false;
+    } else {
+      secondOfPair = true;
+    }
+    files.PauseStep();
+  }
+  if (!found) {
+    files.WriteLines(" ", " ");
+    files.WriteLines("  `!Sad times, these.  No IGMs are installed.`%",
+                     "   Sad times, these.  No IGMs are installed.");
+  }
+  files.Close();
+  ReleaseLock(run.fs, run.thirdPartyPath);
+  list.reset();
+  WriteHtmlPage(run, base, "LORD IGMS INSTALLED");
+}
 
 }  // namespace veldrank

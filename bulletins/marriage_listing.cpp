@@ -1,8 +1,92 @@
-// Not written yet: called in its place in the run, it does nothing.
+// MARRIAGE LISTING: the couples among the players and the players married to
+// Violet and to Tavelin. Written while the table is in file order with the
+// deleted records, because the game's record numbers index it only then; a
+// number that names no record held gives no row and is never used to read.
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "app/run_context.h"
 #include "bulletins/bulletins.h"
+#include "bulletins/frame.h"
+#include "gamedata/player_table.h"
+#include "platform/clock.h"
+#include "render/console_writer.h"
 
 namespace veldrank {
+namespace {
 
-void WriteMarriageListing(RunContext&) {}
+constexpr int kSlot = 6;
+
+// The phrase between a couple's names. The generator is seeded anew from the
+// time of day before every draw, so couples written within one reading of the
+// clock share their phrase.
+std::string_view CouplePhrase(Clock& clock) {
+  static constexpr std::string_view kPhrases[] = {
+      "is married to",   "is the love slave of", "is the old ball and chain of",
+      "is hitched with", "is the property of",   "belongs to",
+  };
+  const TimeOfDay time = clock.LocalTimeOfDay();
+  std::seed_seq seed{time.hours, time.minutes, time.seconds, time.hundredths};
+  std::mt19937 generator(seed);
+  std::uniform_int_distribution<std::size_t> draw(0, std::size(kPhrases) - 1);
+  return kPhrases[draw(generator)];
+}
+
+// The row of record i: the couple row when its spouse has a higher number,
+// else Tavelin's, else Violet's; empty when none applies.
+ColourText MarriageRow(RunContext& run, int i, int recordsInUse) {
+  const std::vector<PlayerRecord>& records = run.players.records;
+  const PlayerRecord& record = records[static_cast<std::size_t>(i)];
+  ColourText row;
+  if (run.violetSpouse == i) {
+    row = ColourText("  `2") + record.name() + " `0is the love slave of `#Violet`%.";
+  }
+  if (run.bardSpouse == i) {
+    row = ColourText("  `2") + record.name() + " `0belongs to `%Tavelin`%.";
+  }
+  const int spouse = record.marriedTo();
+  if (spouse > i && spouse < recordsInUse) {
+    const std::string_view phrase = CouplePhrase(run.clock);
+    row = ColourText("  `6") + record.name() + " `0" + phrase + " `!" +
+          records[static_cast<std::size_t>(spouse)].name() + "`%.";
+  }
+  return row;
+}
+
+}  // namespace
+
+void WriteMarriageListing(RunContext& run) {
+  WriteColourLine(run.console, "    `0Writing `$\"MARRIAGE LISTING\" `0bulletin `%...");
+  const ConfigPath& base = run.config[kSlot].path;
+  BulletinFiles files(run, base);
+  files.WriteHeader({
+      .titleIndent = 17,
+      .title = {"`%Legend of the Red Dragon - `#MARRIAGE LISTING",
+                "Legend of the Red Dragon - MARRIAGE LISTING"},
+      .columnHeads = {},
+  });
+  // Records 0 to lastIndex, and never more than the table holds.
+  const int recordsInUse =
+      std::min(run.players.lastIndex + 1, static_cast<int>(run.players.records.size()));
+  bool found = false;
+  for (int i = 0; i < recordsInUse; ++i) {
+    const ColourText row = MarriageRow(run, i, recordsInUse);
+    if (!row.empty()) {
+      files.WriteRow(row);
+      found = true;
+    }
+    files.PauseStep();
+  }
+  if (!found) {
+    files.WriteLines(" ", " ");
+    files.WriteLines("  `!Sad times, these.  No one has made this list.`%",
+                     "   Sad times, these.  No one has made this list.");
+  }
+  files.Close();
+  WriteHtmlPage(run, base, "MARRIAGE LISTING");
+}
 
 }  // namespace veldrank

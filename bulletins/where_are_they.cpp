@@ -1,8 +1,97 @@
-// Not written yet: called in its place in the run, it does nothing.
+// WHERE ARE THEY?: where every living player is now, told by the player's note
+// file out.N in the game directory (N the record number in file order, so the
+// table must still be in file order) or else by the online and inn states.
+// A note file is read only while its own lock file is held.
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/run_context.h"
 #include "bulletins/bulletins.h"
+#include "bulletins/frame.h"
+#include "gamedata/lock.h"
+#include "gamedata/player_table.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+#include "render/console_writer.h"
 
 namespace veldrank {
+namespace {
 
-void WriteWhereAreThey(RunContext&) {}
+constexpr int kSlot = 10;
+
+// The note of record i: its first line, with the "Other Place" words when
+// nothing follows that line. nullopt when there is no note file, or when one
+// found a moment ago cannot be read after all: that counts as no note.
+std::optional<Text255> ReadNote(RunContext& run, int i) {
+  const Text255 path = run.gameDirectory + "out." + std::to_string(i);
+  if (!FileReadable(run.fs, path)) return std::nullopt;
+  AcquireLock(run.fs, run.clock, path);
+  int error = 0;
+  std::vector<std::string> lines;
+  std::unique_ptr<InputFile> file = run.fs.OpenForReading(path, &error);
+  if (file != nullptr) error = ReadTextLines(*file, &lines);
+  ReleaseLock(run.fs, path);
+  file.reset();
+  if (error != 0) return std::nullopt;
+  const Text255 firstLine = lines.empty() ? std::string() : lines.front();
+  if (lines.size() <= 1) return Text255("`0is in the `!Other Place `$") + firstLine;
+  return firstLine;
+}
+
+// The row of a living player; nullopt for a deleted or dead one.
+std::optional<ColourText> WhereRow(RunContext& run, int i) {
+  const PlayerRecord& record = run.players.records[static_cast<std::size_t>(i)];
+  if (record.IsDeleted() || record.dead() != 0) return std::nullopt;
+  ColourText row = ColourText("  `6") + record.name() + " ";
+  if (const std::optional<Text255> note = ReadNote(run, i)) {
+    row += "`2";
+    row += *note;
+  } else if (record.online() != 0) {
+    row += "`0is up and about in the `@Realm`%.";
+  } else if (record.inInn() == 0) {
+    row += "`0is sleeping in the `!Fields`%.";
+  } else if (record.inInn() == 5) {
+    row += "`0is sleeping in the `@LORD `#Inn`%.";
+  }
+  row += "`%";
+  return row;
+}
+
+}  // namespace
+
+void WriteWhereAreThey(RunContext& run) {
+  WriteColourLine(run.console, "    `0Writing `$\"WHERE ARE THEY?\" `0bulletin `%...");
+  const ConfigPath& base = run.config[kSlot].path;
+  BulletinFiles files(run, base);
+  files.WriteHeader({
+      .titleIndent = 18,
+      .title = {"`%Legend of the Red Dragon - `#WHERE ARE THEY?",
+                "Legend of the Red Dragon - WHERE ARE THEY?"},
+      .columnHeads = {},
+      .openingBlankLines = 1,
+      .blankAfterByline = false,
+  });
+  // Records 0 to lastIndex, and never more than the table holds.
+  const int recordsInUse =
+      std::min(run.players.lastIndex + 1, static_cast<int>(run.players.records.size()));
+  bool found = false;
+  for (int i = 0; i < recordsInUse; ++i) {
+    if (const std::optional<ColourText> row = WhereRow(run, i)) {
+      files.WriteRow(*row);
+      found = true;
+    }
+    files.PauseStep();
+  }
+  if (!found) {
+    files.WriteLines(" ", " ");
+    files.WriteLines("  `!It seems that everyone's dead.`%", "  It seems that everyone's dead.");
+  }
+  files.Close();
+  WriteHtmlPage(run, base, "WHERE ARE THEY?");
+}
 
 }  // namespace veldrank
