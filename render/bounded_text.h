@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace veldrank {
 
@@ -42,7 +43,14 @@ class BoundedText {
   bool empty() const { return text_.empty(); }
   char operator[](std::size_t i) const { return text_[i]; }
 
-  friend bool operator==(const BoundedText& a, std::string_view b) { return a.text_ == b; }
+  friend bool operator==(const BoundedText& a, const BoundedText& b) { return a.text_ == b.text_; }
+  // Any other text compares by its characters, without being cut first.
+  template <typename T>
+  requires(std::is_convertible_v<const T&, std::string_view> &&
+           !std::is_same_v<T, BoundedText>) friend bool
+  operator==(const BoundedText& a, const T& b) {
+    return a.view() == std::string_view(b);
+  }
 
  private:
   std::string text_;

@@ -1,0 +1,30 @@
+// Shared pieces of the fuzz targets: a batch run over a game held in memory,
+// with a fake clock and a console that keeps nothing.
+#ifndef VELDRANK_TESTS_FUZZ_FUZZ_RUN_H_
+#define VELDRANK_TESTS_FUZZ_FUZZ_RUN_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace veldrank::fuzz {
+
+class NullConsole : public Console {
+ public:
+  void Write(std::string_view) override {}
+  void SetForeground(int) override {}
+  void EndLine() override {}
+  void ClearScreen() override {}
+  void RestoreColours() override {}
+  void Flush() override {}
+};
+
+/// A configuration that enables every bulletin (base paths in /bull), with the
+/// game in /game, pause codes of `software`, HTML pages, and the script slots
+/// 12 to 18 naming RHP1.RHP to RHP7.RHP in /home.
+std::string EverythingEnabled(std::string_view software);
+
+}  // namespace veldrank::fuzz
+
+#endif  // VELDRANK_TESTS_FUZZ_FUZZ_RUN_H_
