@@ -1,12 +1,16 @@
 #include "app/configuration.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/errors.h"
 #include "platform/fake_clock.h"
+#include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
 #include "platform/temp_dir.h"
 
@@ -136,6 +140,34 @@ TEST_F(ConfigurationTest, ReadThenWriteKeepsTheFileButForFlagsAndCuts) {
   const ConfigTable table = Read();
   WriteConfiguration(*fs_, path_, table);
   EXPECT_EQ(ReadFile(), normalised);
+}
+
+TEST_F(ConfigurationTest, FailedWriteStopsTheRunAndNeverLooksLikeSuccess) {
+  std::filesystem::create_directory(dir_ / "FOLDER.CFG");
+  const struct Case {
+    const char* what;
+    std::string path;
+    int error;
+    void (*arrange)(FaultyFileSystem&);
+  } cases[] = {
+      {"disk full", path_, ENOSPC,
+       [](FaultyFileSystem& fs) { fs.FailWrite(FaultyFileSystem::AnyPath(), 1, ENOSPC); }},
+      {"close fails", path_, EIO,
+       [](FaultyFileSystem& fs) { fs.FailClose(FaultyFileSystem::AnyPath(), EIO); }},
+      {"a directory", dir_ / "FOLDER.CFG", EISDIR, [](FaultyFileSystem&) {}},
+      {"a vanished folder", dir_ / "gone/VELDRANK.CFG", ENOENT, [](FaultyFileSystem&) {}},
+  };
+  for (const Case& c : cases) {
+    FaultyFileSystem faulty(*fs_);
+    c.arrange(faulty);
+    try {
+      WriteConfiguration(faulty, c.path, ConfigTable());
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code(), c.error) << c.what;
+      EXPECT_NE(e.line().find(fs_->HostPath(c.path)), std::string::npos) << e.line();
+    }
+  }
 }
 
 }  // namespace
