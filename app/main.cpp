@@ -10,12 +10,19 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/keyboard.h"
 
 int main(int argc, char** argv) {
+  // Ctrl-C and the other ending signals leave the terminal as it was found. The
+  // keyboard changes the terminal's mode only while setup waits for a key or a
+  // line, so a batch run never touches it.
+  veldrank::InstallInterruptHandlers();
   std::unique_ptr<veldrank::FileSystem> fs = veldrank::MakePosixFileSystem();
   std::unique_ptr<veldrank::Clock> clock = veldrank::MakeSystemClock();
   std::unique_ptr<veldrank::Console> console = veldrank::MakeStreamConsole(stdout);
+  std::unique_ptr<veldrank::Keyboard> keyboard = veldrank::MakeStandardInputKeyboard();
   veldrank::RunContext run(*fs, *clock, *console);
+  run.keyboard = keyboard.get();
   const std::string argv0 = argc > 0 ? argv[0] : "";
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int code = veldrank::RunProgram(run, argv0, args);

@@ -16,6 +16,7 @@ namespace veldrank {
 class Clock;
 class Console;
 class FileSystem;
+class Keyboard;
 
 struct RunContext {
   RunContext(FileSystem& f, Clock& c, Console& s) : fs(f), clock(c), console(s) {}
@@ -23,6 +24,8 @@ struct RunContext {
   FileSystem& fs;
   Clock& clock;
   Console& console;
+  /// Setup's keys and lines; a run that reads no key may leave it null.
+  Keyboard* keyboard = nullptr;
 
   /// The program's own file name as started, for its line in the start-up batch file.
   std::string programName;

@@ -1,0 +1,60 @@
+// The keyboard: single keys without echo, as the PC delivers them (a byte, or an
+// extended key as 0 followed by its scan code), and whole lines with line editing.
+// The end of input is a read error: it never reads as a key or an empty line.
+#ifndef VELDRANK_PLATFORM_KEYBOARD_H_
+#define VELDRANK_PLATFORM_KEYBOARD_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace veldrank {
+
+/// The most characters of a typed line that are kept.
+inline constexpr std::size_t kKeyboardLineLimit = 255;
+
+/// Key codes as the PC keyboard gives them.
+inline constexpr std::uint8_t kKeyBackspace = 8;
+inline constexpr std::uint8_t kKeyEnter = 13;
+inline constexpr std::uint8_t kKeyEscape = 27;
+/// The first code of an extended key; its scan code is the next key read.
+inline constexpr std::uint8_t kExtendedKey = 0;
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  /// Waits for one key and returns its code without echoing it: a byte 1-255, or
+  /// kExtendedKey, after which the next call returns the key's scan code.
+  /// Throws RuntimeError when the input has ended or cannot be read.
+  virtual std::uint8_t ReadKey() = 0;
+  /// Reads one line with the terminal's own editing and returns it without its
+  /// line end, cut to kKeyboardLineLimit characters. A scan code still waiting
+  /// from ReadKey stays for the next ReadKey. Throws RuntimeError when the input
+  /// has ended before anything was typed, or cannot be read.
+  virtual std::string ReadLine() = 0;
+};
+
+/// The keyboard on the descriptor, chosen by what it is. A terminal: raw mode
+/// (no echo, no signals from keys, one byte at a time) only while a key is
+/// awaited, cursor and function keys turned into extended keys, Backspace 8,
+/// Enter 13, and Ctrl-C ending the program by SIGINT; canonical mode with echo
+/// while a line is read; the mode found is put back after every read. Anything
+/// else (a pipe, a file): its bytes as keys and lines, where CR, LF or CR LF is
+/// one Enter or line end. A descriptor that is not open fails every read.
+/// Making the keyboard changes nothing: a run that reads no key leaves the
+/// terminal untouched.
+std::unique_ptr<Keyboard> MakeKeyboard(int fd);
+
+/// MakeKeyboard of standard input.
+std::unique_ptr<Keyboard> MakeStandardInputKeyboard();
+
+/// Makes SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program with the terminal
+/// left as it was found: a mode that a keyboard had changed is put back and, when
+/// standard output is a terminal, its colours are reset; then the signal ends
+/// the program as it would have without this handling.
+void InstallInterruptHandlers();
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_PLATFORM_KEYBOARD_H_
