@@ -35,8 +35,8 @@ std::string_view CouplePhrase(Clock& clock) {
   return kPhrases[draw(generator)];
 }
 
-// The row of record i: the couple row when its spouse has a higher number,
-// else Tavelin's, else Violet's; empty when none applies.
+// The row of record i: the couple row when its spouse is a record in use with a
+// higher number, else Tavelin's, else Violet's; empty when none applies.
 ColourText MarriageRow(RunContext& run, int i, int recordsInUse) {
   const std::vector<PlayerRecord>& records = run.players.records;
   const PlayerRecord& record = records[static_cast<std::size_t>(i)];
