@@ -45,10 +45,10 @@ struct Record {
 std::vector<PlayerSpec> Players(const std::vector<Record>& records) {
   std::vector<PlayerSpec> players;
   for (std::size_t n = 0; n < records.size(); ++n) {
-    PlayerSpec spec;
-    spec.name = records[n].deleted ? "X" : "P" + std::to_string(n);
-    spec.marriedTo = records[n].marriedTo;
-    players.push_back(spec);
+    PlayerSpec player;
+    player.name = records[n].deleted ? "X" : "P" + std::to_string(n);
+    player.marriedTo = records[n].marriedTo;
+    players.push_back(player);
   }
   return players;
 }

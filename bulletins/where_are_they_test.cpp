@@ -26,12 +26,12 @@ const std::vector<std::string> kEveryoneDead = {" ", "  It seems that everyone's
 
 PlayerSpec Player(const std::string& name, std::uint8_t dead = 0, std::uint8_t inInn = 0,
                   std::uint8_t online = 0) {
-  PlayerSpec spec;
-  spec.name = name;
-  spec.dead = dead;
-  spec.inInn = inInn;
-  spec.online = online;
-  return spec;
+  PlayerSpec player;
+  player.name = name;
+  player.dead = dead;
+  player.inInn = inInn;
+  player.online = online;
+  return player;
 }
 
 class WhereAreTheyTest : public ::testing::Test {
