@@ -77,7 +77,7 @@ void RunBatch(RunContext& run) {
     ShowNotConfigured(console);
     return;
   }
-  run.gameDirectory = WithBackslash(run.config[kPauseCodesSlot].path);
+  run.gameDirectory = WithBackslash(run.config[kGameDirectorySlot].path);
   run.thirdPartyPath = run.gameDirectory + "3RDPARTY.DAT";
   run.playerPath = run.gameDirectory + "PLAYER.DAT";
   run.bardPath = run.gameDirectory + "MARBARD.DAT";

@@ -68,9 +68,11 @@ void BulletinFiles::WriteHeader(const BulletinHeader& header) {
   run_.lineCounter = kHeaderLines;
 }
 
-void BulletinFiles::WriteRow(std::string_view row) {
-  WriteLine(*ansi_, ansiPath_, RenderAnsi(row));
-  WriteLine(*plain_, plainPath_, RenderPlain(row));
+void BulletinFiles::WriteRow(std::string_view row) { WriteRow(row, row); }
+
+void BulletinFiles::WriteRow(std::string_view ansiRow, std::string_view plainRow) {
+  WriteLine(*ansi_, ansiPath_, RenderAnsi(ansiRow));
+  WriteLine(*plain_, plainPath_, RenderPlain(plainRow));
   ++run_.lineCounter;
 }
 

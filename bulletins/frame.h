@@ -53,6 +53,8 @@ class BulletinFiles {
   void WriteHeader(const BulletinHeader& header);
   /// One row: rendered to both files and counted. The bulletin calls PauseStep itself.
   void WriteRow(std::string_view row);
+  /// One counted row whose files get different colour texts.
+  void WriteRow(std::string_view ansiRow, std::string_view plainRow);
   /// Writes the pause code of the configured BBS software when 23 lines have
   /// been counted since the last one.
   void PauseStep();

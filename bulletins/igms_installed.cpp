@@ -52,8 +52,7 @@ void WriteIgmsInstalled(RunContext& run) {
       // A comment, even between the two lines of a pair.
     } else if (secondOfPair) {
       // Indented in the .ANS file only, so the row is written as two texts.
-      files.WriteLines(ColourText("  `2") + line + "`%", RenderPlain(line));
-      ++run.lineCounter;
+      files.WriteRow(ColourText("  `2") + line + "`%", line);
       found = true;
       secondOfPair = false;
     } else {
