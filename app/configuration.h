@@ -17,6 +17,7 @@ inline constexpr int kConfigSlotCount = 21;
 
 /// Slots with a fixed meaning besides the bulletins' own.
 inline constexpr int kPauseCodesSlot = 9;  // flag: pause codes; path: the game directory
+inline constexpr int kGameDirectorySlot = kPauseCodesSlot;
 inline constexpr int kFirstScriptSlot = 12;
 inline constexpr int kLastScriptSlot = 18;
 inline constexpr int kBbsSoftwareSlot = 19;  // path: the BBS software's name
