@@ -1,5 +1,6 @@
 // SETUP mode: the interactive configuration program. It edits the run's
-// configuration table in memory and sets setupChanged when it changed anything.
+// configuration table in memory and sets setupChanged when it changed anything;
+// it never writes the configuration file itself.
 #ifndef VELDRANK_SETUP_SETUP_H_
 #define VELDRANK_SETUP_SETUP_H_
 
@@ -7,7 +8,10 @@ namespace veldrank {
 
 struct RunContext;
 
-/// Runs setup until the sysop leaves it.
+/// Runs the main menu until the sysop leaves it with E or Q. Without a
+/// configuration file it starts from the first-run defaults and marks the
+/// configuration changed. Throws RuntimeError when the keyboard input ends or a
+/// file operation on the start-up batch file fails.
 void RunSetup(RunContext& run);
 
 }  // namespace veldrank

@@ -1,0 +1,27 @@
+// The two bulletin lists of setup: the built-in bulletins (list #1) and the RHP
+// script slots (list #2). A row in use is switched off at once; a row not in use
+// is switched on by naming its files, which always lie in the program's directory.
+#ifndef VELDRANK_SETUP_BULLETIN_LISTS_H_
+#define VELDRANK_SETUP_BULLETIN_LISTS_H_
+
+#include <string_view>
+
+#include "render/bounded_text.h"
+
+namespace veldrank {
+
+struct RunContext;
+
+/// Runs list #1 until Q, which marks the configuration changed.
+void RunBulletinList1(RunContext& run);
+
+/// Runs list #2 until Q, which marks the configuration changed.
+void RunBulletinList2(RunContext& run);
+
+/// The path without its extension: the part before its last full stop, or the
+/// whole path when it has none or its only full stop is its first character.
+Text255 WithoutExtension(std::string_view path);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_SETUP_BULLETIN_LISTS_H_

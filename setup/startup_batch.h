@@ -1,0 +1,23 @@
+// The program's line in the game's start-up batch file: added at its end on a
+// line of its own, or every line naming the program removed. The file keeps its
+// own line ends and permission bits; only these two edits ever write it.
+#ifndef VELDRANK_SETUP_STARTUP_BATCH_H_
+#define VELDRANK_SETUP_STARTUP_BATCH_H_
+
+namespace veldrank {
+
+struct RunContext;
+
+/// Asks for the batch file's name in the game directory and appends the
+/// program's line. Throws RuntimeError when reading or writing the file fails.
+void InstallStartupLine(RunContext& run);
+
+/// Asks for the batch file's name in the game directory and removes every line
+/// that names the program, through VELDRANK.$$$ beside it. Throws RuntimeError
+/// when a file operation fails; the batch file is deleted only once the
+/// temporary file is complete.
+void RemoveStartupLine(RunContext& run);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_SETUP_STARTUP_BATCH_H_
