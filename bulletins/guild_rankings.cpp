@@ -1,10 +1,209 @@
-// Not written yet: called in its place in the run, it does nothing.
+// DEATH KNIGHT, MYSTICAL and THIEVING RANKINGS: one family, each member a row of
+// data around one writer. A member orders the shared table by its guild's skill
+// (stable, highest first) and leaves it so for every later bulletin; it lists the
+// players with skill points and the guild's own members without them. THIEVING
+// also sets the negative gold and bank of the players it lists to 0 in the table.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/run_context.h"
 #include "bulletins/bulletins.h"
+#include "bulletins/frame.h"
+#include "gamedata/player_table.h"
+#include "render/colour.h"
+#include "render/console_writer.h"
+#include "render/format.h"
 
 namespace veldrank {
+namespace {
 
-void WriteDeathKnightRankings(RunContext&) {}
-void WriteMysticalRankings(RunContext&) {}
-void WriteThievingRankings(RunContext&) {}
+// One kind of row of a member: the skill column and the pieces after it.
+struct GuildRowStyle {
+  int skillWidth;
+  Text255 (*skillText)(std::int32_t);
+  // DEATH KNIGHT and MYSTICAL: the detail number's colour and width, the name's colour.
+  std::string_view detailColour;
+  int detailWidth;
+  std::string_view nameColour;
+  // THIEVING: the colour of the total gold.
+  std::string_view goldColour;
+};
+
+struct GuildMember {
+  int slot;
+  std::int8_t (PlayerRecord::*skill)() const;
+  std::uint8_t guildClass;
+  int openingBlankLines;
+  int titleIndent;
+  std::string_view ansiTitle;
+  std::string_view plainTitle;
+  // The column heads after "NAME" and 18 blanks.
+  std::string_view ansiHeads;
+  std::string_view plainHeads;
+  std::string_view screenLine;
+  // A player with skill points, and a member of the guild's class without them.
+  GuildRowStyle skilledRow;
+  GuildRowStyle memberRow;
+  // The detail column after the skill; none in THIEVING, whose gold ends the row.
+  std::int16_t (PlayerRecord::*detailNumber)() const;
+  GameName (PlayerRecord::*detailName)() const;
+  std::string_view ansiEmpty;
+  std::string_view plainEmpty;
+  std::string_view htmlTitle;
+};
+
+constexpr GuildMember kDeathKnight{
+    .slot = 2,
+    .skill = &PlayerRecord::knightSkill,
+    .guildClass = 1,
+    .openingBlankLines = 1,
+    .titleIndent = 14,
+    .ansiTitle = "`%Legend of the Red Dragon - `#DEATH KNIGHT RANKINGS",
+    .plainTitle = "Legend of the Red Dragon - DEATH KNIGHT RANKINGS",
+    .ansiHeads = "EXPERIENCE      SKILL   KILLS    WEAPON NAME",
+    .plainHeads = "EXPERIENCE      SKILL   KILLS   WEAPON NAME",
+    .screenLine = "    `0Writing `$\"DEATH KNIGHT RANKINGS\" `0bulletin `%...",
+    .skilledRow = {8, NumberText, "`%", 8, "`%", ""},
+    .memberRow = {8, NumberText, "`0", 8, "`@", ""},
+    .detailNumber = &PlayerRecord::kills,
+    .detailName = &PlayerRecord::weaponName,
+    .ansiEmpty = "    `!The `0Death Knight's `!Guild has no members.`%",
+    .plainEmpty = "    The Death Knight's Guild has no members.",
+    .htmlTitle = "DEATH KNIGHT RANKINGS",
+};
+
+constexpr GuildMember kMystical{
+    .slot = 3,
+    .skill = &PlayerRecord::mysticSkill,
+    .guildClass = 2,
+    .openingBlankLines = 1,
+    .titleIndent = 16,
+    .ansiTitle = "`%Legend of the Red Dragon - `#MYSTICAL RANKINGS",
+    .plainTitle = "Legend of the Red Dragon - MYSTICAL RANKINGS",
+    .ansiHeads = "EXPERIENCE     SKILL   GEMS     ARMOUR NAME",
+    .plainHeads = "EXPERIENCE     SKILL   GEMS     ARMOUR NAME",
+    .screenLine = "    `0Writing `$\"MYSTICAL RANKINGS\" `0bulletin `%...",
+    .skilledRow = {7, NumberText, "`%", 9, "`%", ""},
+    .memberRow = {7, NumberText, "`0", 8, "`!", ""},
+    .detailNumber = &PlayerRecord::gems,
+    .detailName = &PlayerRecord::armourName,
+    .ansiEmpty = "    `!The `0Mystical `!Guild has no members.`%",
+    .plainEmpty = "    The Mystical Guild has no members.",
+    .htmlTitle = "MYSTICAL RANKINGS",
+};
+
+constexpr GuildMember kThieving{
+    .slot = 4,
+    .skill = &PlayerRecord::thiefSkill,
+    .guildClass = 3,
+    .openingBlankLines = 2,
+    .titleIndent = 16,
+    .ansiTitle = "`%Legend of the Red Dragon - `#THIEVES RANKINGS",
+    .plainTitle = "Legend of the Red Dragon - THIEVING RANKINGS",
+    .ansiHeads = "EXPERIENCE         SKILL   TOTAL GOLD",
+    .plainHeads = "EXPERIENCE         SKILL   TOTAL GOLD",
+    .screenLine = "    `0Writing `$\"THIEVING RANKINGS\" `0bulletin `%...",
+    .skilledRow = {8, NumberText, "", 0, "", "`%"},
+    .memberRow = {17, GroupedNumber, "", 0, "", "`$"},
+    .detailNumber = nullptr,
+    .detailName = nullptr,
+    .ansiEmpty = "    `!The `#Thieves `!Guild has no members.`%",
+    .plainEmpty = "    The Thieves Guild has no members.",
+    .htmlTitle = "Thieves Rankings",
+};
+
+int Length(std::string_view text) { return static_cast<int>(text.size()); }
+
+// The value right-aligned in `width` characters; a wider value pushes on.
+Text255 RightAligned(std::string_view value, int width) {
+  return Spaces(width - Length(value)) + value;
+}
+
+// Records 0 to lastIndex, never more than the table holds.
+std::size_t RecordsInUse(const PlayerTable& table) {
+  if (table.lastIndex < 0) return 0;
+  return std::min({static_cast<std::size_t>(table.lastIndex) + 1, table.records.size(),
+                   table.displayNames.size()});
+}
+
+// The total gold of record i after CheckGoldTotal, which zeroes a negative gold or
+// bank in the table itself.
+ColourText GoldPiece(PlayerTable& table, std::size_t i, std::string_view colour) {
+  CheckGoldTotal(table, static_cast<int>(i));
+  if (table.goldOverflow) return "`@      2+ Billion`%";
+  const PlayerRecord& record = table.records[i];
+  // Both amounts are 0 or more now and their sum fits: no overflow was found.
+  const auto total = static_cast<std::int32_t>(static_cast<std::uint32_t>(record.gold()) +
+                                               static_cast<std::uint32_t>(record.bank()));
+  return ColourText(colour) + RightAligned(GroupedNumber(total), 19) + "`%";
+}
+
+ColourText GuildRow(const GuildMember& guild, bool skilled, PlayerTable& table, std::size_t i) {
+  const GuildRowStyle& style = skilled ? guild.skilledRow : guild.memberRow;
+  const PlayerRecord& record = table.records[i];
+  const Text255 experience = GroupedNumber(record.experience());
+  ColourText row = table.displayNames[i];
+  // The full name counts, also where the display name was cut.
+  row += Spaces(35 - Length(RenderPlain(record.name())) - Length(experience));
+  row += skilled ? "`%" : "`2";
+  row += experience;
+  row += "`%";
+  row += RightAligned(style.skillText((record.*guild.skill)()), style.skillWidth);
+  if (guild.detailNumber == nullptr) {
+    row += GoldPiece(table, i, style.goldColour);
+    return row;
+  }
+  row += style.detailColour;
+  row += RightAligned(GroupedNumber((record.*guild.detailNumber)()), style.detailWidth);
+  row += Spaces(3);
+  row += style.nameColour;
+  row += (record.*guild.detailName)();
+  row += "`%";
+  return row;
+}
+
+void WriteGuildRankings(RunContext& run, const GuildMember& guild) {
+  const ConfigPath& base = run.config[guild.slot].path;
+  BulletinFiles files(run, base);
+  const std::string nameHead = "    NAME" + std::string(18, ' ');
+  files.WriteHeader({
+      .titleIndent = guild.titleIndent,
+      .title = {std::string(guild.ansiTitle), std::string(guild.plainTitle)},
+      .columnHeads = {{"`$" + nameHead + std::string(guild.ansiHeads),
+                       nameHead + std::string(guild.plainHeads)}},
+      .openingBlankLines = guild.openingBlankLines,
+  });
+  PlayerTable& table = run.players;
+  OrderByKey(table, [&guild](const PlayerRecord& record) { return (record.*guild.skill)(); });
+  WriteColourLine(run.console, guild.screenLine);
+
+  bool anyRow = false;
+  const std::size_t used = RecordsInUse(table);
+  for (std::size_t i = 0; i < used; ++i) {
+    const PlayerRecord& record = table.records[i];
+    const bool skilled = (record.*guild.skill)() >= 1;
+    if (skilled || record.playerClass() == guild.guildClass) {
+      files.WriteRow(GuildRow(guild, skilled, table, i));
+      anyRow = true;
+    }
+    // Once for every record, listed or not.
+    files.PauseStep();
+  }
+  if (!anyRow) {
+    files.WriteLines(" ", " ");
+    files.WriteLines(guild.ansiEmpty, guild.plainEmpty);
+  }
+  files.Close();
+  WriteHtmlPage(run, base, guild.htmlTitle);
+}
+
+}  // namespace
+
+void WriteDeathKnightRankings(RunContext& run) { WriteGuildRankings(run, kDeathKnight); }
+void WriteMysticalRankings(RunContext& run) { WriteGuildRankings(run, kMystical); }
+void WriteThievingRankings(RunContext& run) { WriteGuildRankings(run, kThieving); }
 
 }  // namespace veldrank

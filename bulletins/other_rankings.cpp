@@ -1,11 +1,243 @@
-// Not written yet: called in its place in the run, it does nothing.
+// ROMANTIC WARRIORS, SUPER WARRIORS and MONEY GRABBERS (rows of data around one
+// writer) and THE DRAGON SLAYERS. Each orders the shared table by its own key
+// (stable, highest first) after its header and leaves that order to every later
+// bulletin; its progress line follows the ordering. The summed keys wrap as the
+// game's 16-bit and 32-bit numbers do, computed on unsigned types.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/run_context.h"
 #include "bulletins/bulletins.h"
+#include "bulletins/frame.h"
+#include "bulletins/mastered.h"
+#include "gamedata/player_table.h"
+#include "render/colour.h"
+#include "render/console_writer.h"
+#include "render/format.h"
 
 namespace veldrank {
+namespace {
 
-void WriteRomanticWarriors(RunContext&) {}
-void WriteDragonSlayers(RunContext&) {}
-void WriteSuperWarriors(RunContext&) {}
-void WriteMoneyGrabbers(RunContext&) {}
+using RankingKey = std::int64_t (*)(const PlayerRecord&);
+
+// A number column after the experience: blanks to right-align the number in
+// `width`, `colourBefore`, the grouped number, `colourAfter`.
+struct NumberColumn {
+  NumberField field;
+  int width;
+  std::string_view colourBefore;
+  std::string_view colourAfter;
+};
+
+// A ranking whose row is the name, the experience and number columns.
+struct ColumnRanking {
+  int slot;
+  int titleIndent;
+  HeaderLine title;
+  // The column heads after "NAME" and 18 blanks.
+  HeaderLine heads;
+  RankingKey key;
+  std::string_view progressLine;
+  std::vector<NumberColumn> columns;
+  std::string_view htmlTitle;
+};
+
+int Length(std::string_view text) { return static_cast<int>(text.size()); }
+
+// Records 0 to lastIndex, never more than the table holds.
+std::size_t RecordsInUse(const PlayerTable& table) {
+  if (table.lastIndex < 0) return 0;
+  return std::min({static_cast<std::size_t>(table.lastIndex) + 1, table.records.size(),
+                   table.displayNames.size()});
+}
+
+// The column header line: "NAME", 18 blanks and the heads.
+HeaderLine NameHeads(std::string_view ansi, std::string_view plain) {
+  const std::string nameHead = "    NAME" + std::string(18, ' ');
+  return {"`$" + nameHead + std::string(ansi), nameHead + std::string(plain)};
+}
+
+std::int64_t CharmKey(const PlayerRecord& record) { return record.charm(); }
+
+// defense + strength as a 16-bit signed sum: above 32767 it wraps to a negative key.
+std::int64_t StrengthKey(const PlayerRecord& record) {
+  const auto sum = static_cast<std::uint16_t>(static_cast<std::uint16_t>(record.defense()) +
+                                              static_cast<std::uint16_t>(record.strength()));
+  return static_cast<std::int16_t>(sum);
+}
+
+// gold + bank as a 32-bit signed sum: above 2,147,483,647 it wraps to a negative key.
+std::int64_t GoldKey(const PlayerRecord& record) {
+  const std::uint32_t sum =
+      static_cast<std::uint32_t>(record.gold()) + static_cast<std::uint32_t>(record.bank());
+  return static_cast<std::int32_t>(sum);
+}
+
+std::int64_t WinsKey(const PlayerRecord& record) { return record.wins(); }
+
+// The display name, the experience ending 35 visible characters after the start
+// of the name (the full name counts, also where the display name was cut).
+ColourText NameAndExperience(const PlayerTable& table, std::size_t i) {
+  const PlayerRecord& record = table.records[i];
+  const Text255 experience = GroupedNumber(record.experience());
+  ColourText row = table.displayNames[i];
+  row += Spaces(35 - Length(RenderPlain(record.name())) - Length(experience));
+  row += "`%";
+  row += experience;
+  row += "`%";
+  return row;
+}
+
+ColourText ColumnRow(const ColumnRanking& ranking, const PlayerTable& table, std::size_t i) {
+  ColourText row = NameAndExperience(table, i);
+  for (const NumberColumn& column : ranking.columns) {
+    const Text255 number = GroupedNumber(table.records[i].ReadNumber(column.field));
+    row += Spaces(column.width - Length(number));
+    row += column.colourBefore;
+    row += number;
+    row += column.colourAfter;
+  }
+  return row;
+}
+
+void WriteColumnRanking(RunContext& run, const ColumnRanking& ranking) {
+  const ConfigPath& base = run.config[ranking.slot].path;
+  BulletinFiles files(run, base);
+  files.WriteHeader({
+      .titleIndent = ranking.titleIndent,
+      .title = ranking.title,
+      .columnHeads = {NameHeads(ranking.heads.ansi, ranking.heads.plain)},
+  });
+  OrderByKey(run.players, ranking.key);
+  WriteColourLine(run.console, ranking.progressLine);
+  const std::size_t used = RecordsInUse(run.players);
+  for (std::size_t i = 0; i < used; ++i) {
+    files.WriteRow(ColumnRow(ranking, run.players, i));
+    files.PauseStep();
+  }
+  files.Close();
+  WriteHtmlPage(run, base, ranking.htmlTitle);
+}
+
+// A skill column of THE DRAGON SLAYERS: the points, then blanks to the next
+// column, fewer as the number grows wider.
+ColourText SkillColumn(std::int8_t points, int blanksUpTo9) {
+  const int blanks = points >= 100 ? 5 : points >= 10 ? 6 : blanksUpTo9;
+  return NumberText(points) + "`%" + Spaces(blanks);
+}
+
+ColourText DragonSlayerRow(const PlayerTable& table, std::size_t i) {
+  const PlayerRecord& record = table.records[i];
+  const Text255 wins = GroupedNumber(record.wins());
+  ColourText row = table.displayNames[i];
+  row += Spaces(24 - Length(RenderPlain(record.name())) - Length(wins));
+  row += "`%";
+  row += wins;
+  row += "`%";
+  row += Spaces(7);
+  row += SkillColumn(record.knightSkill(), 7);
+  row += SkillColumn(record.mysticSkill(), 7);
+  row += SkillColumn(record.thiefSkill(), 6);
+  row += MasteredFlags(record);
+  row += "`%";
+  return row;
+}
+
+}  // namespace
+
+void WriteRomanticWarriors(RunContext& run) {
+  const ColumnRanking ranking{
+      .slot = 1,
+      .titleIndent = 16,
+      .title = {"`%Legend of the Red Dragon - `#ROMANTIC WARRIORS",
+                "Legend of the Red Dragon - ROMANTIC WARRIORS"},
+      .heads = {"EXPERIENCE     LEVEL   KIDS     LAYS   CHARM",
+                "EXPERIENCE      LEVEL  KIDS    LAYS   CHARM"},
+      .key = CharmKey,
+      .progressLine = "    `0Writing `$\"ROMANTIC WARRIORS\" `0bulletin `%...",
+      .columns = {{kLevelField, 5, "", "`%"},
+                  {kKidsField, 11, "", "`%"},
+                  {kLaysField, 7, "", ""},
+                  {kCharmField, 8, "`%", "`%"}},
+      .htmlTitle = "ROMANTIC WARRIORS",
+  };
+  WriteColumnRanking(run, ranking);
+}
+
+void WriteDragonSlayers(RunContext& run) {
+  constexpr int kSlot = 5;
+  const ConfigPath& base = run.config[kSlot].path;
+  BulletinFiles files(run, base);
+  files.WriteHeader({
+      .titleIndent = 16,
+      .title = {"`%Legend of the Red Dragon - `#THE DRAGON SLAYERS",
+                "Legend of the Red Dragon - THE DRAGON SLAYERS"},
+      .columnHeads = {NameHeads("HEROIC   KNIGHT  MYSTIC  THIEF   SKILLS  ",
+                                "HEROIC   KNIGHT  MYSTIC  THIEF   SKILLS  "),
+                      {"`$" + std::string(26, ' ') + "DEEDS    POINTS  POINTS  POINTS  MASTERED",
+                       std::string(26, ' ') + "DEEDS    POINTS  POINTS  POINTS  MASTERED"}},
+  });
+  OrderByKey(run.players, WinsKey);
+  WriteColourLine(run.console, "    `0Writing `$\"THE DRAGON SLAYERS\" `0bulletin `%...");
+  bool found = false;
+  const std::size_t used = RecordsInUse(run.players);
+  for (std::size_t i = 0; i < used; ++i) {
+    if (run.players.records[i].wins() > 0) {
+      files.WriteRow(DragonSlayerRow(run.players, i));
+      found = true;
+    }
+    // Once for every record, with a row or without.
+    files.PauseStep();
+  }
+  if (!found) {
+    files.WriteLines(" ", " ");
+    files.WriteLines("    `!Sad times, these.  No one has made this list.`%",
+                     "    Sad times, these.  No one has made this list.");
+    files.WriteLines(" ", " ");
+    files.WriteLines("    `!No warriors have managed to kill the `@Red Dragon `!yet. `%",
+                     "     No warriors have managed to kill the Red Dragon yet.");
+  }
+  files.Close();
+  WriteHtmlPage(run, base, "THE DRAGON SLAYERS");
+}
+
+void WriteSuperWarriors(RunContext& run) {
+  const ColumnRanking ranking{
+      .slot = 7,
+      .titleIndent = 18,
+      .title = {"`%Legend of the Red Dragon - `@SUPER WARRIORS",
+                "Legend of the Red Dragon - SUPER WARRIORS"},
+      .heads = {"EXPERIENCE     LEVEL    STRENGTH  DEFENSE",
+                "EXPERIENCE     LEVEL    STRENGTH  DEFENSE"},
+      .key = StrengthKey,
+      .progressLine = "    `0Writing `$\"SUPER WARRIORS\" `0bulletin `%...",
+      .columns = {{kLevelField, 6, "", "`%"},
+                  {kStrengthField, 11, "", "`%"},
+                  {kDefenseField, 10, "", "`%"}},
+      .htmlTitle = "SUPER WARRIORS",
+  };
+  WriteColumnRanking(run, ranking);
+}
+
+void WriteMoneyGrabbers(RunContext& run) {
+  // No gold test here: negative amounts are shown as the table holds them.
+  const ColumnRanking ranking{
+      .slot = 8,
+      .titleIndent = 18,
+      .title = {"`%Legend of the Red Dragon - `#MONEY GRABBERS",
+                "Legend of the Red Dragon - MONEY GRABBERS"},
+      .heads = {"EXPERIENCE       BANK GOLD        GOLD IN HAND",
+                "EXPERIENCE       BANK GOLD        GOLD IN HAND"},
+      .key = GoldKey,
+      .progressLine = "    `0Writing `$\"MONEY GRABBERS\" `0bulletin `%...",
+      .columns = {{kBankField, 17, "", "`%"}, {kGoldField, 17, "", "`6"}},
+      .htmlTitle = "MONEY GRABBERS",
+  };
+  WriteColumnRanking(run, ranking);
+}
 
 }  // namespace veldrank
