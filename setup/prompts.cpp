@@ -91,8 +91,9 @@ Text255 NumberPrompt(RunContext& run, std::string_view largest, char defaultKey)
     const std::string_view keyText(&key, 1);
     if (typed.empty()) {
       if (key == fallback || code == kKeyEnter || key == kSpace) {
-        WriteColourLine(console, keyText);
-        return keyText;
+        const std::string_view fallbackText(&fallback, 1);
+        WriteColourLine(console, fallbackText);
+        return fallbackText;
       }
       if (!IsDigit(key) || key == '0' || key - '0' > most) continue;
       if (key > firstOfLargest) {

@@ -1,0 +1,66 @@
+// A run for setup tests: the host's file system in a fresh folder that is the
+// program's home, a fake clock (pauses take no time), a recording console and
+// a scripted keyboard.
+#ifndef VELDRANK_SETUP_SETUP_TEST_RUN_H_
+#define VELDRANK_SETUP_SETUP_TEST_RUN_H_
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/run_context.h"
+#include "platform/fake_clock.h"
+#include "platform/file_system.h"
+#include "platform/recording_console.h"
+#include "platform/scripted_keyboard.h"
+#include "platform/temp_dir.h"
+
+namespace veldrank {
+
+struct SetupTestRun {
+  SetupTestRun() {
+    run.keyboard = &keyboard;
+    run.homeDirectory = dir.path() + "/";
+    run.configPath = run.homeDirectory + "VELDRANK.CFG";
+    run.programName = "veldrank";
+  }
+
+  /// Every line shown so far as plain text, the unfinished one last when there is one.
+  std::vector<std::string> Screen() const {
+    std::vector<std::string> screen = console.lines;
+    if (!console.current.empty()) screen.push_back(console.current);
+    return screen;
+  }
+
+  /// Writes a file with exactly these bytes.
+  static void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  /// A file's exact bytes; empty when it cannot be read.
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  std::chrono::milliseconds Slept() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(clock.slept);
+  }
+
+  TempDir dir;
+  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  FakeClock clock;
+  RecordingConsole console;
+  ScriptedKeyboard keyboard;
+  RunContext run{*fs, clock, console};
+};
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_SETUP_SETUP_TEST_RUN_H_
