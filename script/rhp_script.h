@@ -7,7 +7,9 @@ namespace veldrank {
 
 struct RunContext;
 
-/// Reads the script of the slot and, when it is accepted, writes its bulletin.
+/// Reads the script of the slot under its lock and, when it is accepted, writes
+/// its bulletin; a rejected or unreadable script writes nothing and reports
+/// nothing. Throws RuntimeError when a lock operation or the bulletin fails.
 void ReadRhpScript(RunContext& run, int slot);
 
 }  // namespace veldrank

@@ -1,0 +1,58 @@
+// The column words of a script bulletin: each adds a header text and blanks to
+// the header line and one cell to every row. Words are taken one by one before
+// each comma, in order; a word not in the catalogue adds nothing. Header and row
+// are colour texts cut at 255 characters, their trailing blanks trimmed.
+#ifndef VELDRANK_SCRIPT_COLUMNS_H_
+#define VELDRANK_SCRIPT_COLUMNS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "render/bounded_text.h"
+
+namespace veldrank {
+
+struct PlayerRecord;
+struct PlayerTable;
+
+/// How a column's value goes into the row.
+enum class CellForm {
+  /// "`!", then the value cut or filled with blanks to the cell width.
+  kPadded,
+  /// The value as it stands (the mastered-skill letters carry their own colours).
+  kAsItStands,
+};
+
+struct Column {
+  std::string_view word;
+  std::string_view header;
+  int blanksAfterHeader;
+  std::uint8_t width;
+  CellForm form;
+  /// The cell's value; nullopt when the column adds nothing to this row.
+  std::optional<Text255> (*value)(const PlayerRecord& record, bool goldOverflow);
+};
+
+/// The entry whose word equals `word` exactly; nullptr when there is none.
+const Column* FindColumn(std::string_view word);
+
+/// The words of a column list: each text before a comma, in order, empty ones
+/// included; what follows the last comma is no word.
+std::vector<std::string_view> ColumnWords(std::string_view columns);
+
+/// The text without the blanks (character 32) at its end; other characters stay.
+Text255 TrimRight(std::string_view text);
+
+/// "`2", four blanks, then each known column's header text and blanks, trimmed.
+ColourText ColumnHeaderLine(std::string_view columns);
+
+/// The row of record `n`: sex and class marks, "`2", one cell per known column,
+/// trimmed, then "`%". First clears a negative gold or bank of the record in the
+/// table (CheckGoldTotal), which the gold cells then show.
+ColourText ScriptRow(PlayerTable& table, int n, std::string_view columns);
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_SCRIPT_COLUMNS_H_

@@ -1,0 +1,47 @@
+#include "script/script_bulletin.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/run_context.h"
+#include "bulletins/frame.h"
+#include "gamedata/player_table.h"
+#include "render/colour.h"
+#include "render/console_writer.h"
+#include "render/format.h"
+#include "script/columns.h"
+#include "script/rhp_reader.h"
+#include "script/sort_keys.h"
+
+namespace veldrank {
+
+void WriteScriptBulletin(RunContext& run, const RhpScriptSettings& settings) {
+  const Text255& listName = settings.listName;
+  WriteColourLine(run.console, ColourText("    `0Writing `$") + listName + " `0bulletin `%... ");
+  const Text255 base = AfterSemicolon(run.config[settings.slot].path);
+  BulletinFiles files(run, base);
+  // The title is centred by the list name's length alone; a long name gets no indent.
+  const ColourText columnHeader = ColumnHeaderLine(settings.columns);
+  files.WriteHeader({
+      .titleIndent = (50 - static_cast<int>(listName.size())) / 2,
+      .title = {"`%Legend of the Red Dragon - " + settings.listColour.str() + listName.str(),
+                "Legend of the Red Dragon - " + listName.str()},
+      .columnHeads = {{columnHeader.str(), RenderPlain(columnHeader).str()}},
+  });
+
+  // A record's sort value depends on the record alone, and no record changes
+  // between reading the script and here: the values taken then give this order.
+  PlayerTable& table = run.players;
+  const SortKey& key = *settings.sortBy;
+  OrderByKey(table, [&key](const PlayerRecord& record) { return SortValue(key, record); });
+
+  const int recordsInUse = std::min(table.lastIndex + 1, static_cast<int>(table.records.size()));
+  for (int n = 0; n < recordsInUse; ++n) {
+    files.WriteRow(ScriptRow(table, n, settings.columns));
+    files.PauseStep();
+  }
+  files.Close();
+  WriteHtmlPage(run, base, listName);
+}
+
+}  // namespace veldrank
