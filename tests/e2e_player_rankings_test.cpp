@@ -161,6 +161,23 @@ TEST(PlayerRankingsRunTest, FileErrorsStopTheRunWithTheErrorNumber) {
   }
 }
 
+TEST(PlayerRankingsRunTest, BulletinsBeforeAFailingOneStayComplete) {
+  Sandbox box;
+  box.BuildGame(kGame);
+  Slots slots = RankingsOnly(box, true);
+  slots[1] = {true, box.bulletins() + "/nowhere/ROMANTIC"};
+  box.WriteConfig(slots);
+  const RunResult result = box.Run();
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.Lines().back(), "Runtime error 2 creating lock file " + box.bulletins() +
+                                       "/nowhere/ROMANTIC.ANX: No such file or directory");
+  const Snapshot written = Sandbox::SnapshotOf(box.bulletins());
+  EXPECT_EQ(written.size(), 3u);  // TOP.ANS, TOP.ASC and TOP.htm, no lock file
+  const std::string plain = written.at("TOP.ASC");
+  EXPECT_EQ(plain.substr(plain.size() - 5), "\r\n \r\n");
+  EXPECT_NE(written.at("TOP.htm").find("</HTML>\r\n"), std::string::npos);
+}
+
 TEST(PlayerRankingsRunTest, StaleLockOfTheAnsiFileIsRemovedAfterTheWait) {
   Sandbox box;
   box.BuildGame(kGame);
