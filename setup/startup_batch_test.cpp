@@ -1,0 +1,236 @@
+#include "setup/startup_batch.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "platform/faulty_file_system.h"
+#include "setup/setup_test_run.h"
+
+namespace veldrank {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A game folder holding START.BAT; the program lives in /bbs/vr/ as "veldrank".
+class StartupBatchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(game_);
+    t_.run.gameDirectory = game_ + "/";
+    t_.run.homeDirectory = "/bbs/vr/";
+  }
+
+  // Runs the install or the removal with `typed` as the batch file's name.
+  void Edit(bool install, const std::string& typed) {
+    t_.keyboard.Line(typed).Keys("x");
+    if (install) {
+      InstallStartupLine(t_.run);
+    } else {
+      RemoveStartupLine(t_.run);
+    }
+    EXPECT_TRUE(t_.keyboard.Finished());
+  }
+
+  std::string Batch() const { return SetupTestRun::ReadFile(game_ + "/START.BAT"); }
+  void SetBatch(std::string_view bytes) const {
+    SetupTestRun::WriteFile(game_ + "/START.BAT", bytes);
+  }
+
+  std::set<std::string> GameFiles() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game_)) {
+      names.insert(std::filesystem::relative(entry.path(), game_).string());
+    }
+    return names;
+  }
+
+  SetupTestRun t_;
+  std::string game_ = t_.dir / "lord";
+};
+
+TEST_F(StartupBatchTest, InstallAppendsTheProgramsLineOnALineOfItsOwn) {
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"cd \\lord\r\nlord\r\n", "cd \\lord\r\nlord\r\n/bbs/vr/veldrank\r\n"},
+      {"cd /lord\nlord\n", "cd /lord\nlord\n/bbs/vr/veldrank\n"},
+      {"cd /lord\nlord", "cd /lord\nlord\n/bbs/vr/veldrank\n"},
+      {"cd \\lord\r\nlord", "cd \\lord\r\nlord\r\n/bbs/vr/veldrank\r\n"},
+      {"lord", "lord\r\n/bbs/vr/veldrank\r\n"},
+      {"a\rb\r", "a\rb\r/bbs/vr/veldrank\r\n"},
+      {"", "/bbs/vr/veldrank\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.before));
+    SetBatch(c.before);
+    t_.console.lines.clear();
+    Edit(true, "start.bat");
+    EXPECT_EQ(Batch(), c.after);
+  }
+  EXPECT_EQ(t_.Screen(), (Lines{
+                             "",
+                             "",
+                             "  Please enter the filename for your LORD Start-Up batch file.",
+                             "    Your LORD Directory:  " + game_ + "/",
+                             "    Example:  START.BAT.  Type your filename below:  ",
+                             "  Type info here:  ",
+                             "  Your data:  " + game_ + "/start.bat",
+                             "  Verified existence of the LORD Start-Up batch file.",
+                             "",
+                             "  VeldRank installation is finished now.",
+                             "",
+                             "<MoRE>",
+                         }));
+}
+
+TEST_F(StartupBatchTest, RemovalDropsEveryLineNamingTheProgram) {
+  struct Case {
+    std::string programName;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"veldrank", "cd /lord\nlord\n/bbs/vr/veldrank\n", "cd /lord\nlord\n"},
+      {"veldrank", "@echo off\r\nREM VelDrank bulletins\r\ncd \\VELDRANK\r\nLORD.EXE\r\n",
+       "@echo off\r\nLORD.EXE\r\n"},
+      {"veldrank", "Lord\nlord.exe\n", "Lord\nlord.exe\n"},
+      {"veldrank", "a\nb", "a\nb\n"},
+      {"veldrank", "a\r\nb\rc\nd", "a\r\nb\r\nc\r\nd\r\n"},
+      // A program started under another name is named by its own line.
+      {"vrank", "lord\n/bbs/vr/vrank\n", "lord\n"},
+      // A line of the sysop's is kept whole, whatever its length.
+      {"veldrank", "echo " + std::string(300, 'x') + "\n", "echo " + std::string(300, 'x') + "\n"},
+      {"veldrank", "echo " + std::string(300, 'x') + "veldrank\nlord\n", "lord\n"},
+      {"veldrank", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.before.substr(0, 60)));
+    t_.run.programName = c.programName;
+    SetBatch(c.before);
+    t_.console.lines.clear();
+    Edit(false, "START.BAT");
+    EXPECT_EQ(Batch(), c.after);
+    EXPECT_EQ(GameFiles(), std::set<std::string>{"START.BAT"}) << "no temporary file left";
+  }
+  const Lines screen = t_.Screen();
+  ASSERT_EQ(screen.size(), 12u);
+  EXPECT_EQ(screen[6], "  Your data:  " + game_ + "/START.BAT");
+  EXPECT_EQ(screen[9], "   VeldRank Un-installation is finished now.");
+}
+
+TEST_F(StartupBatchTest, InstallingTwiceAddsTwoLinesAndOneRemovalTakesBoth) {
+  SetBatch("lord\n");
+  Edit(true, "START.BAT");
+  Edit(true, "START.BAT");
+  EXPECT_EQ(Batch(), "lord\n/bbs/vr/veldrank\n/bbs/vr/veldrank\n");
+  Edit(false, "START.BAT");
+  EXPECT_EQ(Batch(), "lord\n");
+}
+
+TEST_F(StartupBatchTest, RemovalKeepsTheFilesNameAndPermissions) {
+  SetBatch("#!/bin/sh\nlord\n/bbs/vr/veldrank\n");
+  ASSERT_EQ(chmod((game_ + "/START.BAT").c_str(), 0750), 0);
+  Edit(false, "start.bat");  // found case-blind
+  EXPECT_EQ(GameFiles(), std::set<std::string>{"START.BAT"});
+  EXPECT_EQ(Batch(), "#!/bin/sh\nlord\n");
+  struct stat info {};
+  ASSERT_EQ(stat((game_ + "/START.BAT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0750u);
+}
+
+TEST_F(StartupBatchTest, AFileThatIsNotThereChangesNothing) {
+  SetBatch("lord\n");
+  for (const std::string& typed : {std::string("nothere.bat"), std::string(""),
+                                   game_ + "/START.BAT", std::string("\\START.BAT\\")}) {
+    for (bool install : {true, false}) {
+      SCOPED_TRACE(typed + (install ? " install" : " removal"));
+      t_.console.lines.clear();
+      Edit(install, typed);
+      EXPECT_EQ(Batch(), "lord\n");
+      const std::string path = game_ + "/" + typed;
+      EXPECT_EQ(t_.Screen(), (Lines{
+                                 "",
+                                 "",
+                                 "  Please enter the filename for your LORD Start-Up batch file.",
+                                 "    Your LORD Directory:  " + game_ + "/",
+                                 "    Example:  START.BAT.  Type your filename below:  ",
+                                 "  Type info here:  ",
+                                 "  Your data:  " + path,
+                                 "  Sorry, I can't find " + path + ".",
+                                 "  Please give the correct name of your LORD batch file.",
+                                 "",
+                                 "<MoRE>",
+                             }));
+    }
+  }
+  EXPECT_EQ(GameFiles(), std::set<std::string>{"START.BAT"});
+}
+
+TEST_F(StartupBatchTest, FailedMoveLeavesTheKeptLinesInTheTemporaryFileBesideTheBatchFile) {
+  std::filesystem::create_directories(game_ + "/door");
+  SetupTestRun::WriteFile(game_ + "/door/START.BAT", "lord\r\n/bbs/vr/veldrank\r\n");
+  FaultyFileSystem faulty(*t_.fs);
+  faulty.FailRename(FaultyFileSystem::EndsWith("VELDRANK.$$$"), EXDEV);
+  RunContext run(faulty, t_.clock, t_.console);
+  run.keyboard = &t_.keyboard;
+  run.gameDirectory = t_.run.gameDirectory;
+  run.homeDirectory = t_.run.homeDirectory;
+  run.programName = "veldrank";
+  t_.keyboard.Line("door\\START.BAT");
+  try {
+    RemoveStartupLine(run);
+    FAIL() << "no error";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), EXDEV);
+  }
+  EXPECT_EQ(GameFiles(), (std::set<std::string>{"door", "door/VELDRANK.$$$"}));
+  EXPECT_EQ(SetupTestRun::ReadFile(game_ + "/door/VELDRANK.$$$"), "lord\r\n");
+}
+
+TEST_F(StartupBatchTest, FileErrorsStopTheEditWithTheBatchFileIntact) {
+  struct Case {
+    bool install;
+    void (*fault)(FaultyFileSystem&);
+  };
+  const Case cases[] = {
+      {true, [](FaultyFileSystem& f) { f.FailCreate(FaultyFileSystem::AnyPath(), EACCES); }},
+      {true, [](FaultyFileSystem& f) { f.FailWrite(FaultyFileSystem::AnyPath(), 1, ENOSPC); }},
+      {true, [](FaultyFileSystem& f) { f.FailOpenForReading(FaultyFileSystem::AnyPath(), EIO); }},
+      {false, [](FaultyFileSystem& f) { f.FailOpenForReading(FaultyFileSystem::AnyPath(), EIO); }},
+      {false, [](FaultyFileSystem& f) { f.FailCreate(FaultyFileSystem::AnyPath(), EACCES); }},
+      {false, [](FaultyFileSystem& f) { f.FailWrite(FaultyFileSystem::AnyPath(), 1, ENOSPC); }},
+      {false, [](FaultyFileSystem& f) { f.FailClose(FaultyFileSystem::AnyPath(), EIO); }},
+      {false, [](FaultyFileSystem& f) { f.FailSetMode(FaultyFileSystem::AnyPath(), EPERM); }},
+      {false, [](FaultyFileSystem& f) { f.FailRemove(FaultyFileSystem::EndsWith(".BAT"), EBUSY); }},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(i++);
+    SetBatch("lord\n/bbs/vr/veldrank\n");
+    FaultyFileSystem faulty(*t_.fs);
+    c.fault(faulty);
+    RunContext run(faulty, t_.clock, t_.console);
+    run.keyboard = &t_.keyboard;
+    run.gameDirectory = t_.run.gameDirectory;
+    run.homeDirectory = t_.run.homeDirectory;
+    run.programName = "veldrank";
+    t_.keyboard.Line("START.BAT");
+    EXPECT_THROW(c.install ? InstallStartupLine(run) : RemoveStartupLine(run), RuntimeError);
+    EXPECT_GT(faulty.failures(), 0);
+    EXPECT_EQ(Batch(), "lord\n/bbs/vr/veldrank\n");
+    std::filesystem::remove(game_ + "/VELDRANK.$$$");
+  }
+}
+
+}  // namespace
+}  // namespace veldrank
