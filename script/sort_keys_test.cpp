@@ -54,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         SortKeyCase{"INN", 155, 1, 0x7F, 127}, SortKeyCase{"BARDSONG", 163, 1, 0xFF, -1},
         SortKeyCase{"CLASS", 179, 1, 0x81, -127}, SortKeyCase{"LASTTIME", 129, 2, 0xFFFE, 65534}));
 
-TEST(SortKeyTest, TotalGoldWrapsAboveTheSignedRange) {
+TEST(SortValueTest, TotalGoldWrapsAboveTheSignedRange) {
   const SortKey* key = FindSortKey("ALLGOLD");
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(SortValue(*key, TestRecord().Gold(1500).Bank(-500).Record()), 1000);
   EXPECT_EQ(SortValue(*key, TestRecord().Gold(2000000000).Bank(2000000000).Record()), -294967296);
 }
 
-TEST(SortKeyTest, FindsOnlyExactWordsOfTheCatalogue) {
+TEST(SortValueTest, FindsOnlyExactWordsOfTheCatalogue) {
   for (const char* word :
        {"NAME", "WEAPON", "ARMOUR", "MASTERED", "ONLINE", "SPIRITS", "strength", "STRENGTH ", ""}) {
     EXPECT_EQ(FindSortKey(word), nullptr) << '"' << word << '"';
