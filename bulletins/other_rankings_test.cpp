@@ -218,6 +218,8 @@ TEST(OtherRankingsTest, RowsAndOrderOfTheColumnRankings) {
   }
 }
 
+// Skill columns of -3, 0, 5, 9, 10, 45, 99, 100 and 110: the blanks after each step
+// down at 10 and at 100.
 TEST(OtherRankingsTest, DragonSlayersListThePlayersWithWins) {
   PlayerSpec ann = Player("Ann", 500);
   ann.sex = 5;
@@ -229,23 +231,23 @@ TEST(OtherRankingsTest, DragonSlayersListThePlayersWithWins) {
   PlayerSpec bob = Player("Bob", 400);  // no wins
   PlayerSpec cid = Player("Cid", 300);
   cid.wins = 1234;
-  cid.knightSkill = 110;
+  cid.knightSkill = 100;
   cid.mysticSkill = -3;
   PlayerSpec dee = Player("Dee", 200);  // negative wins
   dee.wins = -1;
   PlayerSpec eve = Player("Eve", 100);
   eve.wins = 2;  // as many as Ann: after her
-  eve.knightSkill = 45;
+  eve.knightSkill = 99;
   eve.mysticSkill = 10;
   eve.thiefSkill = 9;
   RankingRun r(kSlayers, {ann, bob, cid, dee, eve});
   r.Write();
   const std::vector<std::string> rows = {
-      "  `6Cid" + S(16) + "`%1,234`%" + S(7) + "110`%" + S(5) + "-3`%" + S(7) + "0`%" + S(6) +
+      "  `6Cid" + S(16) + "`%1,234`%" + S(7) + "100`%" + S(5) + "-3`%" + S(7) + "0`%" + S(6) +
           "`%D         `%",
       "`#F `9T `6Ann" + S(20) + "`%2`%" + S(7) + "5`%" + S(7) + "45`%" + S(6) + "110`%" + S(5) +
           "`%`%  M T     `%",
-      "  `6Eve" + S(20) + "`%2`%" + S(7) + "45`%" + S(6) + "10`%" + S(6) + "9`%" + S(6) +
+      "  `6Eve" + S(20) + "`%2`%" + S(7) + "99`%" + S(6) + "10`%" + S(6) + "9`%" + S(6) +
           "`%D         `%",
   };
   std::vector<std::string> ansi;
@@ -254,10 +256,10 @@ TEST(OtherRankingsTest, DragonSlayersListThePlayersWithWins) {
   EXPECT_THAT(
       r.Rows("RANK.ASC"),
       ElementsAreArray(
-          {"  Cid" + S(16) + "1,234" + S(7) + "110" + S(5) + "-3" + S(7) + "0" + S(6) +
+          {"  Cid" + S(16) + "1,234" + S(7) + "100" + S(5) + "-3" + S(7) + "0" + S(6) +
                "D         ",
            "F T Ann" + S(20) + "2" + S(7) + "5" + S(7) + "45" + S(6) + "110" + S(5) + "  M T     ",
-           "  Eve" + S(20) + "2" + S(7) + "45" + S(6) + "10" + S(6) + "9" + S(6) + "D         "}));
+           "  Eve" + S(20) + "2" + S(7) + "99" + S(6) + "10" + S(6) + "9" + S(6) + "D         "}));
   EXPECT_EQ(r.TableOrder(), (std::vector<std::string>{"Cid", "Ann", "Eve", "Bob", "Dee"}));
 }
 
