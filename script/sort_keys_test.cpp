@@ -61,7 +61,7 @@ TEST(SortValueTest, TotalGoldWrapsAboveTheSignedRange) {
   EXPECT_EQ(SortValue(*key, TestRecord().Gold(2000000000).Bank(2000000000).Record()), -294967296);
 }
 
-TEST(SortValueTest, FindsOnlyExactWordsOfTheCatalogue) {
+TEST(SortKeyLookupTest, FindsOnlyExactWordsOfTheCatalogue) {
   for (const char* word :
        {"NAME", "WEAPON", "ARMOUR", "MASTERED", "ONLINE", "SPIRITS", "strength", "STRENGTH ", ""}) {
     EXPECT_EQ(FindSortKey(word), nullptr) << '"' << word << '"';
