@@ -1,7 +1,6 @@
-// The column words of a script bulletin: each adds a header text and blanks to
-// the header line and one cell to every row. Words are taken one by one before
-// each comma, in order; a word not in the catalogue adds nothing. Header and row
-// are colour texts cut at 255 characters, their trailing blanks trimmed.
+// The column words of a script bulletin, each taken before a comma in order: a
+// known word adds a header text and blanks to the header line and a cell to each
+// row, an unknown one nothing. Both lines are cut at 255 characters, then trimmed.
 #ifndef VELDRANK_SCRIPT_COLUMNS_H_
 #define VELDRANK_SCRIPT_COLUMNS_H_
 

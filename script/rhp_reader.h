@@ -1,7 +1,6 @@
-// The RHP script language: seven directives, each a keyword with its closing
-// blank at the very start of a line (any letter case), its value the rest of the
-// line; the last occurrence wins and every other line is ignored. A script is
-// accepted only when all it must name is there and its sort key is known.
+// The RHP script language: seven directives, each a keyword and its blank opening
+// a line (any letter case), the value the rest of the line, the last one winning;
+// other lines are ignored. Only a complete script with a known sort key is accepted.
 #ifndef VELDRANK_SCRIPT_RHP_READER_H_
 #define VELDRANK_SCRIPT_RHP_READER_H_
 

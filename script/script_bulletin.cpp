@@ -29,8 +29,8 @@ void WriteScriptBulletin(RunContext& run, const RhpScriptSettings& settings) {
       .columnHeads = {{columnHeader.str(), RenderPlain(columnHeader).str()}},
   });
 
-  // A record's sort value depends on the record alone, and no record changes
-  // between reading the script and here: the values taken then give this order.
+  // Ordered by the values as the records hold them now: gold is cleared only
+  // afterwards, row by row, so a negative gold in hand still sorts below 0.
   PlayerTable& table = run.players;
   const SortKey& key = *settings.sortBy;
   OrderByKey(table, [&key](const PlayerRecord& record) { return SortValue(key, record); });
