@@ -35,6 +35,11 @@ std::unique_ptr<OutputFile> CreateLocked(RunContext& run, const std::string& pat
 
 }  // namespace
 
+HeaderLine NameColumnHeads(std::string_view ansiHeads, std::string_view plainHeads) {
+  const std::string nameHead = "    NAME" + std::string(18, ' ');
+  return {"`$" + nameHead + std::string(ansiHeads), nameHead + std::string(plainHeads)};
+}
+
 BulletinFiles::BulletinFiles(RunContext& run, std::string_view base)
     : run_(run), ansiPath_(std::string(base) + ".ANS"), plainPath_(std::string(base) + ".ASC") {
   ansi_ = CreateLocked(run_, ansiPath_);

@@ -36,6 +36,10 @@ struct BulletinHeader {
   bool blankAfterByline = true;
 };
 
+/// The column header line of the rankings: "NAME", 18 blanks and the heads;
+/// the .ANS text in yellow.
+HeaderLine NameColumnHeads(std::string_view ansiHeads, std::string_view plainHeads);
+
 /// The byline's credit text, after the program title and "by".
 inline constexpr std::string_view kBylineCredit = "the VeldRank developers";
 

@@ -122,13 +122,6 @@ Text255 RightAligned(std::string_view value, int width) {
   return Spaces(width - Length(value)) + value;
 }
 
-// Records 0 to lastIndex, never more than the table holds.
-std::size_t RecordsInUse(const PlayerTable& table) {
-  if (table.lastIndex < 0) return 0;
-  return std::min({static_cast<std::size_t>(table.lastIndex) + 1, table.records.size(),
-                   table.displayNames.size()});
-}
-
 // The total gold of record i after CheckGoldTotal, which zeroes a negative gold or
 // bank in the table itself.
 ColourText GoldPiece(PlayerTable& table, std::size_t i, std::string_view colour) {
@@ -168,12 +161,10 @@ ColourText GuildRow(const GuildMember& guild, bool skilled, PlayerTable& table, 
 void WriteGuildRankings(RunContext& run, const GuildMember& guild) {
   const ConfigPath& base = run.config[guild.slot].path;
   BulletinFiles files(run, base);
-  const std::string nameHead = "    NAME" + std::string(18, ' ');
   files.WriteHeader({
       .titleIndent = guild.titleIndent,
       .title = {std::string(guild.ansiTitle), std::string(guild.plainTitle)},
-      .columnHeads = {{"`$" + nameHead + std::string(guild.ansiHeads),
-                       nameHead + std::string(guild.plainHeads)}},
+      .columnHeads = {NameColumnHeads(guild.ansiHeads, guild.plainHeads)},
       .openingBlankLines = guild.openingBlankLines,
   });
   PlayerTable& table = run.players;

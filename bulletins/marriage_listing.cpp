@@ -68,9 +68,7 @@ void WriteMarriageListing(RunContext& run) {
                 "Legend of the Red Dragon - MARRIAGE LISTING"},
       .columnHeads = {},
   });
-  // Records 0 to lastIndex, and never more than the table holds.
-  const int recordsInUse =
-      std::min(run.players.lastIndex + 1, static_cast<int>(run.players.records.size()));
+  const int recordsInUse = static_cast<int>(RecordsInUse(run.players));
   bool found = false;
   for (int i = 0; i < recordsInUse; ++i) {
     const ColourText row = MarriageRow(run, i, recordsInUse);

@@ -48,19 +48,6 @@ struct ColumnRanking {
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
-// Records 0 to lastIndex, never more than the table holds.
-std::size_t RecordsInUse(const PlayerTable& table) {
-  if (table.lastIndex < 0) return 0;
-  return std::min({static_cast<std::size_t>(table.lastIndex) + 1, table.records.size(),
-                   table.displayNames.size()});
-}
-
-// The column header line: "NAME", 18 blanks and the heads.
-HeaderLine NameHeads(std::string_view ansi, std::string_view plain) {
-  const std::string nameHead = "    NAME" + std::string(18, ' ');
-  return {"`$" + nameHead + std::string(ansi), nameHead + std::string(plain)};
-}
-
 std::int64_t CharmKey(const PlayerRecord& record) { return record.charm(); }
 
 // defense + strength as a 16-bit signed sum: above 32767 it wraps to a negative key.
@@ -110,7 +97,7 @@ void WriteColumnRanking(RunContext& run, const ColumnRanking& ranking) {
   files.WriteHeader({
       .titleIndent = ranking.titleIndent,
       .title = ranking.title,
-      .columnHeads = {NameHeads(ranking.heads.ansi, ranking.heads.plain)},
+      .columnHeads = {NameColumnHeads(ranking.heads.ansi, ranking.heads.plain)},
   });
   OrderByKey(run.players, ranking.key);
   WriteColourLine(run.console, ranking.progressLine);
@@ -176,8 +163,8 @@ void WriteDragonSlayers(RunContext& run) {
       .titleIndent = 16,
       .title = {"`%Legend of the Red Dragon - `#THE DRAGON SLAYERS",
                 "Legend of the Red Dragon - THE DRAGON SLAYERS"},
-      .columnHeads = {NameHeads("HEROIC   KNIGHT  MYSTIC  THIEF   SKILLS  ",
-                                "HEROIC   KNIGHT  MYSTIC  THIEF   SKILLS  "),
+      .columnHeads = {NameColumnHeads("HEROIC   KNIGHT  MYSTIC  THIEF   SKILLS  ",
+                                      "HEROIC   KNIGHT  MYSTIC  THIEF   SKILLS  "),
                       {"`$" + std::string(26, ' ') + "DEEDS    POINTS  POINTS  POINTS  MASTERED",
                        std::string(26, ' ') + "DEEDS    POINTS  POINTS  POINTS  MASTERED"}},
   });

@@ -65,14 +65,12 @@ void WritePlayerRankings(RunContext& run) {
       .titleIndent = 17,
       .title = {"`%Legend of the Red Dragon - `#WARRIORS RANKINGS",
                 "Legend of the Red Dragon - WARRIORS RANKINGS"},
-      .columnHeads = {{"`$    NAME" + std::string(18, ' ') +
-                           "EXPERIENCE      LEVEL   MASTERED  STATUS  TRAVEL",
-                       "    NAME" + std::string(18, ' ') +
-                           "EXPERIENCE      LEVEL   MASTERED  STATUS   TRAVEL"}},
+      .columnHeads = {NameColumnHeads("EXPERIENCE      LEVEL   MASTERED  STATUS  TRAVEL",
+                                      "EXPERIENCE      LEVEL   MASTERED  STATUS   TRAVEL")},
   });
   const PlayerTable& table = run.players;
-  for (int n = 0; n <= table.lastIndex; ++n) {
-    files.WriteRow(PlayerRankingsRow(table, static_cast<std::size_t>(n)));
+  for (std::size_t n = 0; n < RecordsInUse(table); ++n) {
+    files.WriteRow(PlayerRankingsRow(table, n));
     files.PauseStep();
   }
   files.Close();

@@ -75,9 +75,7 @@ void WriteWhereAreThey(RunContext& run) {
       .openingBlankLines = 1,
       .blankAfterByline = false,
   });
-  // Records 0 to lastIndex, and never more than the table holds.
-  const int recordsInUse =
-      std::min(run.players.lastIndex + 1, static_cast<int>(run.players.records.size()));
+  const int recordsInUse = static_cast<int>(RecordsInUse(run.players));
   bool found = false;
   for (int i = 0; i < recordsInUse; ++i) {
     if (const std::optional<ColourText> row = WhereRow(run, i)) {

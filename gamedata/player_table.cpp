@@ -15,13 +15,6 @@ namespace veldrank {
 
 namespace {
 
-/// How many records from 0 on are in use: lastIndex + 1, kept within what the
-/// table holds so that a wrong lastIndex never reaches outside it.
-std::size_t UsedCount(const PlayerTable& table) {
-  if (table.lastIndex < 0) return 0;
-  return std::min(static_cast<std::size_t>(table.lastIndex) + 1, table.records.size());
-}
-
 /// Reads up to `limit` bytes, fewer only at the end of the file. Returns 0 or the error.
 int ReadUpTo(InputFile& file, std::size_t limit, std::string* out) {
   while (out->size() < limit) {
@@ -58,6 +51,11 @@ void OrderByKeys(PlayerTable& table, const std::vector<std::int64_t>& keys) {
 
 }  // namespace
 
+std::size_t RecordsInUse(const PlayerTable& table) {
+  if (table.lastIndex < 0) return 0;
+  return std::min(static_cast<std::size_t>(table.lastIndex) + 1, table.records.size());
+}
+
 PlayerFileRead ReadPlayerFile(FileSystem& fs, Clock& clock, std::string_view path,
                               PlayerTable* table) {
   *table = PlayerTable();
@@ -90,7 +88,7 @@ PlayerFileRead ReadPlayerFile(FileSystem& fs, Clock& clock, std::string_view pat
 }
 
 void OrderPlayerTable(PlayerTable& table) {
-  const std::size_t used = UsedCount(table);
+  const std::size_t used = RecordsInUse(table);
   // Live players by experience, every deleted one below them all; experience is a
   // 32-bit number, so the 64-bit key has room beneath it.
   constexpr std::int64_t kDeletedKey = std::int64_t{INT32_MIN} - 1;
@@ -111,7 +109,7 @@ void OrderPlayerTable(PlayerTable& table) {
 }
 
 void BuildDisplayNames(PlayerTable& table) {
-  const std::size_t used = UsedCount(table);
+  const std::size_t used = RecordsInUse(table);
   table.displayNames.assign(table.records.size(), DisplayName());
   for (std::size_t n = 0; n < used; ++n) {
     const PlayerRecord& record = table.records[n];
@@ -157,7 +155,7 @@ void CheckGoldTotal(PlayerTable& table, int n) {
 }
 
 void OrderByKey(PlayerTable& table, const std::function<std::int64_t(const PlayerRecord&)>& key) {
-  const std::size_t used = UsedCount(table);
+  const std::size_t used = RecordsInUse(table);
   std::vector<std::int64_t> keys(used);
   for (std::size_t n = 0; n < used; ++n) keys[n] = key(table.records[n]);
   OrderByKeys(table, keys);

@@ -4,6 +4,7 @@
 #ifndef VELDRANK_GAMEDATA_PLAYER_TABLE_H_
 #define VELDRANK_GAMEDATA_PLAYER_TABLE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -37,6 +38,10 @@ struct PlayerFileRead {
   /// Records beyond the table's room that were not read.
   int recordsPassedOver;
 };
+
+/// Records 0 to lastIndex, never more than the table holds: the records every
+/// bulletin goes through.
+std::size_t RecordsInUse(const PlayerTable& table);
 
 /// Reads PLAYER.DAT under its lock into *table, in file order: at most
 /// kPlayerTableSize whole records, a trailing part record ignored. A deleted record
