@@ -71,8 +71,8 @@ PlayerSpec Bob() {
 
 PlayerTable Table(const std::vector<PlayerSpec>& players) {
   PlayerTable table;
-  for (const PlayerSpec& spec : players) {
-    const std::string bytes = EncodePlayerRecord(spec);
+  for (const PlayerSpec& player : players) {
+    const std::string bytes = EncodePlayerRecord(player);
     PlayerRecord record;
     std::memcpy(record.bytes.data(), bytes.data(), record.bytes.size());
     table.records.push_back(record);
