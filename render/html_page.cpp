@@ -56,7 +56,8 @@ void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::stri
     CheckFileOperation(page->Write(bytes), "writing", fs, html);
   };
   writeLine("<HTML>");
-  writeLine("<TITLE> " + std::string(title) + " </TITLE>");
+  // The title is a script's list name or a fixed text: shown by the browser as it reads.
+  writeLine("<TITLE> " + HtmlLine(title) + " </TITLE>");
   writeLine("<BODY>");
   writeLine(" ");
   writeLine("<PRE>");

@@ -113,6 +113,13 @@ TEST_F(MakeHtmlPageTest, CopiesTheTenLinesOfAPlainFileIntoAPageOfNineteen) {
   EXPECT_EQ(Names(), (std::set<std::string>{"TOP.ASC", "TOP.htm"}));
 }
 
+TEST_F(MakeHtmlPageTest, TitleIsEscapedLikeTheLines) {
+  Write("TOP.ASC", "x\r\n");
+  MakeHtmlPage(*fs_, clock_, dir_ / "TOP", "Tom & <Jerry> Caf\x82");
+  EXPECT_THAT(Read("TOP.htm"),
+              HasSubstr("\r\n<TITLE> Tom &amp; &lt;Jerry&gt; Caf&#233; </TITLE>\r\n"));
+}
+
 TEST_F(MakeHtmlPageTest, ReadsEveryLineEndAndCutsLinesTo255BeforeEscaping) {
   Write("TOP.asc", "a\nb\rc\r\n" + std::string(300, '<') +
                        "\r\n\x1A"
