@@ -136,6 +136,8 @@ class TerminalSession {
 
   /// Types keys once the program waits for a key: the terminal is then in raw
   /// mode, so the bytes reach it unedited, as a terminal emulator sends them.
+  /// Before the next key, wait for what shows that this one was taken: the
+  /// terminal handles typed bytes a little later, in the mode it is then in.
   void PressKeys(std::string_view bytes) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while ((Mode().c_lflag & ICANON) != 0 && std::chrono::steady_clock::now() < deadline) {
