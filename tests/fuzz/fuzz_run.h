@@ -25,6 +25,13 @@ class NullConsole : public Console {
 /// 12 to 18 naming RHP1.RHP to RHP7.RHP in /home.
 std::string EverythingEnabled(std::string_view software);
 
+/// A configuration with only the seven script slots enabled.
+std::string ScriptsOnly();
+
+/// PLAYER.DAT of a few players of every class and sex, one of them deleted,
+/// with couples and skills, gold and bank of every sign.
+std::string SmallPlayerFile();
+
 }  // namespace veldrank::fuzz
 
 #endif  // VELDRANK_TESTS_FUZZ_FUZZ_RUN_H_

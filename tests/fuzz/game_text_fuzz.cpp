@@ -1,0 +1,33 @@
+// The game's text files from the fuzzer: 3RDPARTY.DAT, the note files of the
+// first records and both marriage files, read by the bulletins that use them.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/run.h"
+#include "app/run_context.h"
+#include "platform/fake_clock.h"
+#include "platform/memory_file_system.h"
+#include "tests/fuzz/fuzz_run.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace veldrank;
+  FuzzedDataProvider input(data, size);
+  MemoryFileSystem fs;
+  for (const char* folder : {"/home", "/game", "/bull"}) fs.AddFolder(folder);
+  fs.AddFile("/home/VELDRANK.CFG", fuzz::EverythingEnabled("Renegade"));
+  fs.AddFile("/game/PLAYER.DAT", fuzz::SmallPlayerFile());
+  for (const char* name :
+       {"/game/MARRAGE.DAT", "/game/MARBARD.DAT", "/game/out.0", "/game/out.1", "/game/out.2"}) {
+    if (input.ConsumeBool()) fs.AddFile(name, input.ConsumeRandomLengthString(200));
+  }
+  fs.AddFile("/game/3RDPARTY.DAT", input.ConsumeRemainingBytesAsString());
+
+  FakeClock clock;
+  fuzz::NullConsole console;
+  RunContext run(fs, clock, console);
+  RunProgram(run, "/home/veldrank", {});
+  return 0;
+}

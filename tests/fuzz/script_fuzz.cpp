@@ -1,0 +1,26 @@
+// An RHP script from the fuzzer, run in every script slot over a small game.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/run.h"
+#include "app/run_context.h"
+#include "platform/fake_clock.h"
+#include "platform/memory_file_system.h"
+#include "tests/fuzz/fuzz_run.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace veldrank;
+  MemoryFileSystem fs;
+  for (const char* folder : {"/home", "/game", "/bull"}) fs.AddFolder(folder);
+  fs.AddFile("/home/VELDRANK.CFG", fuzz::ScriptsOnly());
+  fs.AddFile("/game/PLAYER.DAT", fuzz::SmallPlayerFile());
+  const std::string script(reinterpret_cast<const char*>(data), size);
+  for (int n = 1; n <= 7; ++n) fs.AddFile("/home/RHP" + std::to_string(n) + ".RHP", script);
+
+  FakeClock clock;
+  fuzz::NullConsole console;
+  RunContext run(fs, clock, console);
+  RunProgram(run, "/home/veldrank", {});
+  return 0;
+}
