@@ -1,6 +1,6 @@
-// Keys and lines from a terminal or from a pipe. A terminal is switched into the
-// mode a read needs only for that read and always put back into the mode found;
-// the signal handlers put it back as well when the program is ended from outside.
+// Keys and lines from a terminal or from a pipe. A terminal's mode is changed
+// only by reads and always put back as it was found: after a line, when the
+// keyboard goes, and by the signal handlers when a signal ends the program.
 #include "platform/keyboard.h"
 
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/errors.h"
@@ -27,7 +27,7 @@ namespace {
 constexpr int kEscapeSequenceWaitMs = 100;
 // Longer sequences than this are no key this keyboard knows; they are swallowed.
 constexpr std::size_t kLongestSequence = 16;
-constexpr unsigned char kCtrlC = 3;
+constexpr cc_t kCtrlC = 3;
 constexpr unsigned char kDelete = 127;
 // ENODATA's text, "No data available", says what the end of input means here.
 constexpr int kEndOfInput = ENODATA;
@@ -58,42 +58,57 @@ extern "C" void EndOnSignal(int signalNumber) {
 
 [[noreturn]] void ThrowReadError(int error) { throw RuntimeError(error, kReading, ""); }
 
-// Holds the terminal in `mode` for one read and puts the mode found back.
-class ModeForOneRead {
+// The terminal's mode: changed by Enter, put back as it was found by PutBack,
+// by the destructor, and by the signal handlers while it is changed.
+class TerminalMode {
  public:
-  ModeForOneRead(int fd, termios (*modeFor)(termios found)) : fd_(fd) {
-    if (tcgetattr(fd_, &found_) != 0) ThrowReadError(errno);
+  explicit TerminalMode(int fd) : fd_(fd) {}
+  ~TerminalMode() { PutBack(); }
+  TerminalMode(const TerminalMode&) = delete;
+  TerminalMode& operator=(const TerminalMode&) = delete;
+
+  /// Switches to the mode that `modeFor` makes of the mode found. Throws
+  /// RuntimeError when the terminal's mode cannot be read or set.
+  void Enter(termios (*modeFor)(termios found)) {
+    if (!changed_) {
+      if (tcgetattr(fd_, &found_) != 0) ThrowReadError(errno);
+      g_saved.fd = fd_;
+      g_saved.found = found_;
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      g_saved.active = 1;
+      changed_ = true;
+    }
     const termios mode = modeFor(found_);
-    g_saved.fd = fd_;
-    g_saved.found = found_;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    g_saved.active = 1;
     if (tcsetattr(fd_, TCSANOW, &mode) != 0) {
       const int error = errno;
-      Restore();
+      PutBack();
       ThrowReadError(error);
     }
   }
-  ~ModeForOneRead() { Restore(); }
-  ModeForOneRead(const ModeForOneRead&) = delete;
-  ModeForOneRead& operator=(const ModeForOneRead&) = delete;
 
-  void Restore() {
-    if (!g_saved.active) return;
+  void PutBack() {
+    if (!changed_) return;
     tcsetattr(fd_, TCSANOW, &found_);
     g_saved.active = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
+    changed_ = false;
   }
 
  private:
   int fd_;
+  bool changed_ = false;
   termios found_{};
 };
 
-// One byte at a time, no echo, no signals from keys, Enter as CR, no flow control.
+// One byte at a time, no echo, Enter as CR, no flow control. Ctrl-C still
+// raises SIGINT; the suspend and quit keys are plain keys here.
 termios RawMode(termios mode) {
-  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  mode.c_lflag |= ISIG;
   mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+  mode.c_cc[VINTR] = kCtrlC;
+  mode.c_cc[VQUIT] = _POSIX_VDISABLE;
+  mode.c_cc[VSUSP] = _POSIX_VDISABLE;
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   return mode;
@@ -107,74 +122,27 @@ termios LineMode(termios mode) {
   return mode;
 }
 
-// The PC scan code of a cursor or function key from the final byte of its
-// sequence ("\033[A", "\033OP") or from the number of a "\033[5~" sequence.
-std::optional<std::uint8_t> ScanCodeOfFinal(char final) {
-  switch (final) {
-    case 'A':
-      return 72;  // Up
-    case 'B':
-      return 80;  // Down
-    case 'C':
-      return 77;  // Right
-    case 'D':
-      return 75;  // Left
-    case 'H':
-      return 71;  // Home
-    case 'F':
-      return 79;  // End
-    case 'P':
-      return 59;  // F1
-    case 'Q':
-      return 60;  // F2
-    case 'R':
-      return 61;  // F3
-    case 'S':
-      return 62;  // F4
-    default:
-      return std::nullopt;
-  }
-}
+struct SequenceKey {
+  int key;  // the final byte of "\033[A" or "\033OP", or the number of "\033[5~"
+  std::uint8_t scanCode;
+};
+constexpr SequenceKey kFinalBytes[] = {
+    {'A', 72}, {'B', 80}, {'C', 77}, {'D', 75},  // Up, Down, Right, Left
+    {'H', 71}, {'F', 79},                        // Home, End
+    {'P', 59}, {'Q', 60}, {'R', 61}, {'S', 62},  // F1 to F4
+};
+constexpr SequenceKey kNumbers[] = {
+    {1, 71},  {7, 71},  {4, 79},  {8, 79},             // Home, End
+    {2, 82},  {3, 83},  {5, 73},  {6, 81},             // Insert, Delete, Page Up, Page Down
+    {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63},  // F1 to F5
+    {17, 64}, {18, 65}, {19, 66}, {20, 67}, {21, 68},  // F6 to F10
+};
 
-std::optional<std::uint8_t> ScanCodeOfNumber(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return 71;  // Home
-    case 2:
-      return 82;  // Insert
-    case 3:
-      return 83;  // Delete
-    case 4:
-    case 8:
-      return 79;  // End
-    case 5:
-      return 73;  // Page Up
-    case 6:
-      return 81;  // Page Down
-    case 11:
-      return 59;  // F1
-    case 12:
-      return 60;  // F2
-    case 13:
-      return 61;  // F3
-    case 14:
-      return 62;  // F4
-    case 15:
-      return 63;  // F5
-    case 17:
-      return 64;  // F6
-    case 18:
-      return 65;  // F7
-    case 19:
-      return 66;  // F8
-    case 20:
-      return 67;  // F9
-    case 21:
-      return 68;  // F10
-    default:
-      return std::nullopt;
+std::optional<std::uint8_t> ScanCodeOf(std::span<const SequenceKey> keys, int key) {
+  for (const SequenceKey& entry : keys) {
+    if (entry.key == key) return entry.scanCode;
   }
+  return std::nullopt;
 }
 
 // The scan code of the Linux console's "\033[[A" to "\033[[E" (F1 to F5).
@@ -185,22 +153,22 @@ std::optional<std::uint8_t> ScanCodeOfConsoleFunctionKey(char final) {
 
 class TerminalKeyboard : public Keyboard {
  public:
-  explicit TerminalKeyboard(int fd) : fd_(fd) {}
+  explicit TerminalKeyboard(int fd) : fd_(fd), mode_(fd) {}
 
+  // From the first key on, the terminal stays in raw mode until a line is read,
+  // so that keys typed ahead are neither echoed nor edited by the terminal.
   std::uint8_t ReadKey() override {
     if (!pending_.empty()) {
       const std::uint8_t code = static_cast<std::uint8_t>(pending_.front());
       pending_.erase(0, 1);
       return code;
     }
-    ModeForOneRead raw(fd_, RawMode);
+    if (!raw_) {
+      mode_.Enter(RawMode);
+      raw_ = true;
+    }
     for (;;) {
       const unsigned char byte = ReadByte();
-      if (byte == kCtrlC) {
-        raw.Restore();
-        raise(SIGINT);
-        std::_Exit(128 + SIGINT);  // SIGINT was ignored: Ctrl-C still ends the program
-      }
       if (byte == kDelete) return kKeyBackspace;
       if (byte != kKeyEscape) return byte;
       if (std::optional<std::uint8_t> key = ReadEscapeSequence()) return *key;
@@ -208,7 +176,9 @@ class TerminalKeyboard : public Keyboard {
   }
 
   std::string ReadLine() override {
-    ModeForOneRead line(fd_, LineMode);
+    raw_ = false;
+    mode_.Enter(LineMode);
+    LineRead done(mode_);
     std::string text;
     bool typed = false;
     for (;;) {
@@ -223,7 +193,8 @@ class TerminalKeyboard : public Keyboard {
       }
       typed = true;
       for (ssize_t i = 0; i < got; ++i) {
-        if (buffer[i] == '\n') return text;
+        // A CR comes only from keys typed ahead while the terminal was raw.
+        if (buffer[i] == '\n' || buffer[i] == '\r') return text;
         if (text.size() < kKeyboardLineLimit) text.push_back(buffer[i]);
       }
     }
@@ -285,9 +256,9 @@ class TerminalKeyboard : public Keyboard {
              ++i) {
           number = number * 10 + (parameters[i] - '0');
         }
-        scan = ScanCodeOfNumber(number);
+        scan = ScanCodeOf(kNumbers, number);
       } else {
-        scan = ScanCodeOfFinal(c);
+        scan = ScanCodeOf(kFinalBytes, c);
       }
       break;
     }
@@ -296,7 +267,16 @@ class TerminalKeyboard : public Keyboard {
     return kExtendedKey;
   }
 
+  // Puts the mode found back when a line read ends, also by an error.
+  struct LineRead {
+    explicit LineRead(TerminalMode& mode) : mode_(mode) {}
+    ~LineRead() { mode_.PutBack(); }
+    TerminalMode& mode_;
+  };
+
   int fd_;
+  TerminalMode mode_;
+  bool raw_ = false;
   // Codes already read that are the next keys: a scan code, or a byte after ESC.
   std::string pending_;
 };
@@ -398,7 +378,7 @@ void InstallInterruptHandlers() {
   action.sa_handler = EndOnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
     struct sigaction previous {};
     // A signal ignored when the program started stays ignored, as shells expect.
     if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {

@@ -36,10 +36,11 @@ class Keyboard {
 };
 
 /// The keyboard on the descriptor, chosen by what it is. A terminal: raw mode
-/// (no echo, no signals from keys, one byte at a time) only while a key is
-/// awaited, cursor and function keys turned into extended keys, Backspace 8,
-/// Enter 13, and Ctrl-C ending the program by SIGINT; canonical mode with echo
-/// while a line is read; the mode found is put back after every read. Anything
+/// (no echo, one byte at a time) from the first key read until a line is read or
+/// the keyboard is destroyed, so that keys typed ahead stay unechoed and intact;
+/// cursor and function keys become extended keys, Backspace 8, Enter 13; Ctrl-C
+/// raises SIGINT, the suspend and quit keys are plain keys. A line is read in
+/// canonical mode with echo, after which the mode found is put back. Anything
 /// else (a pipe, a file): its bytes as keys and lines, where CR, LF or CR LF is
 /// one Enter or line end. A descriptor that is not open fails every read.
 /// Making the keyboard changes nothing: a run that reads no key leaves the
@@ -49,7 +50,7 @@ std::unique_ptr<Keyboard> MakeKeyboard(int fd);
 /// MakeKeyboard of standard input.
 std::unique_ptr<Keyboard> MakeStandardInputKeyboard();
 
-/// Makes SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program with the terminal
+/// Makes SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT end the program with the terminal
 /// left as it was found: a mode that a keyboard had changed is put back and, when
 /// standard output is a terminal, its colours are reset; then the signal ends
 /// the program as it would have without this handling.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,11 +52,14 @@ class TerminalKeyboardTest : public ::testing::Test {
     return mode;
   }
 
-  // Bytes typed while the line discipline still edits lines would be echoed and
-  // translated there; a key is typed only once the keyboard waits in raw mode.
-  void TypeWhenRaw(std::string_view bytes) {
+  // Typed bytes are handled in the mode the terminal is in when they arrive: a
+  // key is typed once the keyboard is in raw mode, a line once it edits lines.
+  void TypeWhenRaw(std::string_view bytes) { TypeInMode(false, bytes); }
+  void TypeWhenEditing(std::string_view bytes) { TypeInMode(true, bytes); }
+  void TypeInMode(bool editing, std::string_view bytes) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while ((Mode().c_lflag & ICANON) != 0 && std::chrono::steady_clock::now() < deadline) {
+    while (((Mode().c_lflag & ICANON) != 0) != editing &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(1ms);
     }
     Type(bytes);
@@ -110,7 +114,9 @@ TEST_F(TerminalKeyboardTest, CursorAndFunctionKeysArriveAsExtendedKeys) {
     EXPECT_EQ(CodesOf(c.sequence, 2), (std::vector<int>{0, c.scanCode}));
   }
   EXPECT_EQ(Shown(), "") << "keys are not echoed";
-  EXPECT_TRUE(SameMode(Mode(), found_));
+  EXPECT_FALSE(SameMode(Mode(), found_)) << "raw until a line is read";
+  keyboard_.reset();
+  EXPECT_TRUE(SameMode(Mode(), found_)) << "the mode found is put back at the end";
 }
 
 TEST_F(TerminalKeyboardTest, PlainKeysArriveAsTheirBytes) {
@@ -118,12 +124,13 @@ TEST_F(TerminalKeyboardTest, PlainKeysArriveAsTheirBytes) {
   EXPECT_EQ(CodesOf("\r", 1), std::vector<int>{13}) << "Enter";
   EXPECT_EQ(CodesOf("\x7f", 1), std::vector<int>{8}) << "Backspace";
   EXPECT_EQ(CodesOf("\x1a", 1), std::vector<int>{26}) << "Ctrl-Z is a key, it suspends nothing";
+  EXPECT_EQ(CodesOf("\x1c", 1), std::vector<int>{28}) << "Ctrl-\\ is a key, it quits nothing";
+  EXPECT_EQ(CodesOf("ab", 2), (std::vector<int>{'a', 'b'})) << "typed ahead";
   EXPECT_EQ(CodesOf("\xe4", 1), std::vector<int>{0xe4});
   EXPECT_EQ(CodesOf("\033", 1), std::vector<int>{27}) << "a lone ESC, after the sequence wait";
   EXPECT_EQ(CodesOf("\033x", 2), (std::vector<int>{27, 'x'}));
   EXPECT_EQ(CodesOf("\033[Zq", 1), std::vector<int>{'q'}) << "an unknown sequence is swallowed";
   EXPECT_EQ(Shown(), "");
-  EXPECT_TRUE(SameMode(Mode(), found_));
 }
 
 TEST_F(TerminalKeyboardTest, LinesAreEditedAndEchoedByTheTerminal) {
@@ -137,11 +144,23 @@ TEST_F(TerminalKeyboardTest, LinesAreEditedAndEchoedByTheTerminal) {
   EXPECT_TRUE(SameMode(Mode(), found_));
 }
 
-TEST_F(TerminalKeyboardTest, ScanCodeWaitsForTheNextKeyAcrossALine) {
+TEST_F(TerminalKeyboardTest, ALineAfterKeysIsEditedAndPutsTheModeFoundBack) {
   EXPECT_EQ(CodesOf("\033[B", 1), std::vector<int>{0});
-  Type("c:\\lord\n");
-  EXPECT_EQ(keyboard_->ReadLine(), "c:\\lord");
-  EXPECT_EQ(keyboard_->ReadKey(), 80);
+  std::future<std::string> line =
+      std::async(std::launch::async, [&] { return keyboard_->ReadLine(); });
+  TypeWhenEditing(
+      "c:\\lort\x7f"
+      "d\r");
+  EXPECT_EQ(line.get(), "c:\\lord");
+  EXPECT_EQ(Shown(), "c:\\lort\b \bd\r\n");
+  EXPECT_TRUE(SameMode(Mode(), found_));
+  EXPECT_EQ(keyboard_->ReadKey(), 80) << "the scan code waited for the next key";
+}
+
+TEST_F(TerminalKeyboardTest, KeysTypedAheadOfALineReadEndItAtEnter) {
+  EXPECT_EQ(CodesOf("x", 1), std::vector<int>{'x'});
+  Type("start.bat\r");  // still raw: no echo, Enter stays CR
+  EXPECT_EQ(keyboard_->ReadLine(), "start.bat");
 }
 
 TEST_F(TerminalKeyboardTest, EndOfInputIsAReadErrorAndTheModeIsPutBack) {
@@ -166,6 +185,10 @@ TEST_F(TerminalKeyboardTest, EndOfInputIsAReadErrorAndTheModeIsPutBack) {
 TEST_F(TerminalKeyboardTest, CtrlCEndsTheProgramWithTheModePutBack) {
   EXPECT_EXIT(
       {
+        // As in a real run, the terminal is the process's controlling terminal.
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        InstallInterruptHandlers();
         std::thread typist([&] { TypeWhenRaw("\x03"); });
         typist.detach();
         keyboard_->ReadKey();

@@ -127,7 +127,6 @@ TEST_F(SetupRunTest, ASysopConfiguresEverythingAndInstallsTheStartupLine) {
   session.TypeLine("romantic.txt");
   ASSERT_TRUE(session.WaitFor(kListPrompt));
   session.PressKeys("1");
-  ASSERT_TRUE(session.WaitFor("1"));  // taken: the next key goes to the next read
   session.PressKeys("\r");
   ASSERT_TRUE(session.WaitFor("Example filename: ROMANTIC "));
   session.TypeLine("players");
@@ -139,7 +138,6 @@ TEST_F(SetupRunTest, ASysopConfiguresEverythingAndInstallsTheStartupLine) {
   session.PressKeys("2");
   ASSERT_TRUE(session.WaitFor(kListPrompt));
   session.PressKeys("1");
-  ASSERT_TRUE(session.WaitFor("1"));  // taken: the next key goes to the next read
   session.PressKeys("\r");
   ASSERT_TRUE(session.WaitFor("(no path, with extension): "));
   session.TypeLine("strength.rhp");

@@ -134,20 +134,18 @@ class TerminalSession {
     }
   }
 
-  /// Types keys once the program waits for a key: the terminal is then in raw
-  /// mode, so the bytes reach it unedited, as a terminal emulator sends them.
-  /// Before the next key, wait for what shows that this one was taken: the
-  /// terminal handles typed bytes a little later, in the mode it is then in.
+  /// Types keys once the terminal is in raw mode, as it is while the program
+  /// waits for a key, so that the bytes reach it as a terminal emulator sends
+  /// them: the terminal handles typed bytes in the mode it is in when they arrive.
   void PressKeys(std::string_view bytes) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((Mode().c_lflag & ICANON) != 0 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    WaitForMode(false);
     Type(bytes);
   }
 
-  /// Types a line and Enter; the terminal's own line editing takes it.
+  /// Types a line and Enter once the terminal edits lines; its own line editing
+  /// takes them.
   void TypeLine(std::string_view text) {
+    WaitForMode(true);
     Type(text);
     Type("\r");
   }
@@ -173,6 +171,15 @@ class TerminalSession {
  private:
   [[noreturn]] static void Fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+  }
+
+  // Waits (at most 30 seconds) until the terminal edits lines, or is raw.
+  void WaitForMode(bool editing) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (((Mode().c_lflag & ICANON) != 0) != editing &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 
   void Type(std::string_view bytes) const {
