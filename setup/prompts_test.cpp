@@ -223,13 +223,13 @@ TEST(ChooseBbsSoftwareTest, SetsPauseCodesAndTheSoftwareName) {
     SCOPED_TRACE(std::string(1, c.key) + " after " + c.softwareBefore);
     SetupTestRun t;
     t.run.config[kPauseCodesSlot].enabled = c.pauseCodesBefore;
-    t.run.config[kPauseCodesSlot].path = "C:\\LORD\\";
+    t.run.config[kGameDirectorySlot].path = "C:\\LORD\\";
     t.run.config[kBbsSoftwareSlot].path = c.softwareBefore;
     t.keyboard.Keys(std::string(1, c.key));
     ChooseBbsSoftware(t.run);
     EXPECT_EQ(t.run.config[kPauseCodesSlot].enabled, c.pauseCodes);
     EXPECT_EQ(t.run.config[kBbsSoftwareSlot].path, c.software);
-    EXPECT_EQ(t.run.config[kPauseCodesSlot].path, "C:\\LORD\\");
+    EXPECT_EQ(t.run.config[kGameDirectorySlot].path, "C:\\LORD\\");
     EXPECT_TRUE(t.run.setupChanged) << "whatever the key";
   }
 }

@@ -38,7 +38,7 @@ void ApplyFirstRunDefaults(ConfigTable& config) {
     slot.path = kNotUsed;
   }
   config[kHtmlSlot].path = "FALSE";
-  config[kPauseCodesSlot].path = "C:\\INTERNET\\LORD\\";
+  config[kGameDirectorySlot].path = "C:\\INTERNET\\LORD\\";
 }
 
 // The adjustments made before each drawing of the menu.
@@ -64,7 +64,7 @@ void DrawMenu(RunContext& run) {
                   "  `%Certified for use ONLY with `@DOS LORD `#and `0LORD/32 for Windows. ");
   WriteColourLine(console, kRuleLine);
   BlankLines(console, 1);
-  ConfigPath& gameDirectory = config[kPauseCodesSlot].path;
+  ConfigPath& gameDirectory = config[kGameDirectorySlot].path;
   gameDirectory = UpperCase(gameDirectory);
   WriteColourLine(console,
                   ColourText("    `@(`%L`@) `$Specify LORD Directory:  `0") + gameDirectory);
@@ -116,7 +116,7 @@ void AskHtml(RunContext& run) {
 
 // The game directory for the batch file: asked for once, unless L has set it.
 void EnsureGameDirectory(RunContext& run) {
-  if (run.gameDirectory.empty()) GameDirectoryPrompt(run, run.config[kPauseCodesSlot].path);
+  if (run.gameDirectory.empty()) GameDirectoryPrompt(run, run.config[kGameDirectorySlot].path);
 }
 
 void ShowClosingScreen(RunContext& run) {
@@ -163,9 +163,9 @@ void RunSetup(RunContext& run) {
         break;
       case 'L': {
         const Text255 current = run.gameDirectory.empty()
-                                    ? Text255(run.config[kPauseCodesSlot].path)
+                                    ? Text255(run.config[kGameDirectorySlot].path)
                                     : run.gameDirectory;
-        run.config[kPauseCodesSlot].path = GameDirectoryPrompt(run, current);
+        run.config[kGameDirectorySlot].path = GameDirectoryPrompt(run, current);
         break;
       }
       case 'P':

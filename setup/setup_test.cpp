@@ -66,11 +66,11 @@ TEST(SetupMenuTest, FirstRunSetsTheDefaultsAndMarksAChange) {
   for (int slot = 0; slot < kConfigSlotCount; ++slot) {
     SCOPED_TRACE(slot);
     EXPECT_FALSE(t.run.config[slot].enabled);
-    if (slot != kPauseCodesSlot && slot != kHtmlSlot) {
+    if (slot != kGameDirectorySlot && slot != kHtmlSlot) {
       EXPECT_EQ(t.run.config[slot].path, "- NOT USED -");
     }
   }
-  EXPECT_EQ(t.run.config[kPauseCodesSlot].path, "C:\\INTERNET\\LORD\\");
+  EXPECT_EQ(t.run.config[kGameDirectorySlot].path, "C:\\INTERNET\\LORD\\");
   EXPECT_EQ(t.run.config[kHtmlSlot].path, "FALSE");
   Lines menu =
       MenuLines("C:\\INTERNET\\LORD\\", t.run.homeDirectory.str(), "- NOT USED -", "FALSE");
@@ -147,12 +147,12 @@ TEST(SetupMenuTest, LeavesWithEQEnterOrSpaceAndUpperCasesTheGameDirectory) {
   for (const char* keys : {"E", "e", "Q", "q", "\r", " ", "x0E"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(keys)));
     ConfiguredRun t;
-    t.run.config[kPauseCodesSlot].path = "c:\\games\\Lord\\";
+    t.run.config[kGameDirectorySlot].path = "c:\\games\\Lord\\";
     t.keyboard.Keys(keys);
     RunSetup(t.run);
     EXPECT_TRUE(t.keyboard.Finished());
     EXPECT_EQ(t.console.clears, 2) << "one pass of the menu, then the closing screen";
-    EXPECT_EQ(t.run.config[kPauseCodesSlot].path, "C:\\GAMES\\LORD\\");
+    EXPECT_EQ(t.run.config[kGameDirectorySlot].path, "C:\\GAMES\\LORD\\");
     EXPECT_EQ(t.Screen()[9], "    (L) Specify LORD Directory:  C:\\GAMES\\LORD\\");
     EXPECT_FALSE(t.run.setupChanged);
   }
@@ -231,7 +231,7 @@ TEST(SetupMenuTest, LSetsTheGameDirectoryAndTheSlotAndIUsesIt) {
   RunSetup(t.run);
   EXPECT_TRUE(t.keyboard.Finished()) << "I asked for the batch file only";
   EXPECT_EQ(t.run.gameDirectory, t.game + "\\");
-  EXPECT_EQ(t.run.config[kPauseCodesSlot].path, UpperCase(t.game + "\\")) << "as drawn";
+  EXPECT_EQ(t.run.config[kGameDirectorySlot].path, UpperCase(t.game + "\\")) << "as drawn";
   EXPECT_TRUE(t.run.setupChanged);
   EXPECT_EQ(SetupTestRun::ReadFile(t.game + "/START.BAT"),
             "lord\n" + t.run.homeDirectory.str() + "veldrank\n");
@@ -239,14 +239,14 @@ TEST(SetupMenuTest, LSetsTheGameDirectoryAndTheSlotAndIUsesIt) {
 
 TEST(SetupMenuTest, IAsksForTheGameDirectoryOnceOfferingSlot9) {
   GameRun t;
-  t.run.config[kPauseCodesSlot].path = t.game + "/";
+  t.run.config[kGameDirectorySlot].path = t.game + "/";
   // The empty answer accepts the directory offered: slot 9's, upper-cased.
   t.keyboard.Keys("I").Line("").Line("start.bat").Keys("x");
   t.keyboard.Keys("U").Line("start.bat").Keys("x").Keys("E");
   RunSetup(t.run);
   EXPECT_TRUE(t.keyboard.Finished()) << "U did not ask again";
   EXPECT_EQ(t.run.gameDirectory, UpperCase(t.game + "/"));
-  EXPECT_EQ(t.run.config[kPauseCodesSlot].path, UpperCase(t.game + "/"))
+  EXPECT_EQ(t.run.config[kGameDirectorySlot].path, UpperCase(t.game + "/"))
       << "slot 9 only upper-cased by the drawing";
   EXPECT_EQ(SetupTestRun::ReadFile(t.game + "/START.BAT"), "lord\n") << "installed and removed";
 }
