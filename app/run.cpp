@@ -56,7 +56,13 @@ int RunMode(RunContext& run, const std::string& argv0, const std::vector<std::st
     return 0;
   }
   if (argument == "SETUP") {
-    RunSetup(run);
+    try {
+      RunSetup(run);
+    } catch (const RuntimeError&) {
+      // A stop while a prompt awaits its answer: the error gets a line of its own.
+      run.console.EndLine();
+      throw;
+    }
     if (run.setupChanged) WriteConfiguration(run.fs, run.configPath, run.config);
     return 0;
   }

@@ -175,8 +175,12 @@ void RunList(RunContext& run, const BulletinList& list) {
 }  // namespace
 
 Text255 WithoutExtension(std::string_view path) {
+  // Only the file's own name has an extension: a full stop in a folder's name
+  // (the program's directory may hold one) must not cut the path there.
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
   const std::size_t stop = path.rfind('.');
-  if (stop == std::string_view::npos || stop == 0) return path;
+  if (stop == std::string_view::npos || stop <= nameStart) return path;
   return path.substr(0, stop);
 }
 

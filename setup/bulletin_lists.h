@@ -18,8 +18,8 @@ void RunBulletinList1(RunContext& run);
 /// Runs list #2 until Q, which marks the configuration changed.
 void RunBulletinList2(RunContext& run);
 
-/// The path without its extension: the part before its last full stop, or the
-/// whole path when it has none or its only full stop is its first character.
+/// The path without its extension: the part before the last full stop of its
+/// last name, or the whole path when that name has none or starts with it.
 Text255 WithoutExtension(std::string_view path);
 
 }  // namespace veldrank

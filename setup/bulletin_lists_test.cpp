@@ -164,8 +164,9 @@ TEST(BulletinListTest, FileNameAnswers) {
       {"home/", "romantic", "HOME/ROMANTIC"},
       {"home/", "Top.Ten.ans", "HOME/TOP.TEN"},
       {"home/", "sub\\top", "HOME/SUB\\TOP"},
-      // The extension cut looks at the whole path: a full stop in the home directory counts.
-      {"bbs.v2/", "romantic", "BBS"},
+      // A full stop in the home directory's name is no extension.
+      {"bbs.v2/", "romantic", "BBS.V2/ROMANTIC"},
+      {"bbs.v2/", "top.ans", "BBS.V2/TOP"},
       {"home/", "c:\\bull\\romantic", ""},
       {"home/", "nosuchdir/top", ""},
       {"home/", "", ""},
@@ -273,7 +274,9 @@ TEST(WithoutExtensionTest, CutsAtTheLastFullStop) {
       {"C:\\VELDRANK\\ROMANTIC.TXT", "C:\\VELDRANK\\ROMANTIC"},
       {"C:\\VELDRANK\\A.B.C", "C:\\VELDRANK\\A.B"},
       {"C:\\VELDRANK\\ROMANTIC", "C:\\VELDRANK\\ROMANTIC"},
-      {"C:\\BBS.V2\\ROMANTIC", "C:\\BBS"},
+      {"C:\\BBS.V2\\ROMANTIC", "C:\\BBS.V2\\ROMANTIC"},
+      {"/srv/bbs.v2/top.ten", "/srv/bbs.v2/top"},
+      {"C:\\BBS.V2\\.PROFILE", "C:\\BBS.V2\\.PROFILE"},
       {".PROFILE", ".PROFILE"},
       {"X.", "X"},
       {"", ""},
