@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
@@ -178,28 +179,15 @@ class PosixFileSystem : public FileSystem {
  public:
   std::string HostPath(std::string_view path) override {
     const std::string mapped = DosPathToHost(path);
-    std::string resolved = (!mapped.empty() && mapped.front() == '/') ? "/" : "";
-    bool lookingUp = true;  // false once a component was not found at all
-    std::size_t start = 0;
-    while (start <= mapped.size()) {
+    const std::string root = (!mapped.empty() && mapped.front() == '/') ? "/" : "";
+    std::vector<std::string_view> components;
+    for (std::size_t start = 0; start <= mapped.size();) {
       std::size_t end = mapped.find('/', start);
       if (end == std::string::npos) end = mapped.size();
-      const std::string_view component = std::string_view(mapped).substr(start, end - start);
+      if (end > start) components.push_back(std::string_view(mapped).substr(start, end - start));
       start = end + 1;
-      if (component.empty()) continue;
-      std::string candidate = JoinPath(resolved, component);
-      if (lookingUp && component != "." && component != "..") {
-        struct stat info;
-        if (lstat(candidate.c_str(), &info) != 0) {
-          if (std::optional<std::string> match = FindCaseBlind(resolved, component)) {
-            candidate = JoinPath(resolved, *match);
-          } else {
-            lookingUp = false;
-          }
-        }
-      }
-      resolved = std::move(candidate);
     }
+    std::string resolved = ResolveComponents(root, components);
     if (!mapped.empty() && mapped.back() == '/' && resolved.back() != '/') resolved += '/';
     return resolved;
   }
@@ -271,6 +259,46 @@ class PosixFileSystem : public FileSystem {
   }
 
  private:
+  // The components joined onto `root`, each one that does not exist as given
+  // replaced by its case-blind match. Usually the whole path, or all but its last
+  // component, exists as given: one lstat finds that out, where testing every
+  // component one by one would cost one lstat each.
+  static std::string ResolveComponents(const std::string& root,
+                                       const std::vector<std::string_view>& components) {
+    std::string parent = root;
+    for (std::size_t i = 0; i + 1 < components.size(); ++i)
+      parent = JoinPath(parent, components[i]);
+    if (components.size() >= 2) {
+      struct stat info;
+      const std::string whole = JoinPath(parent, components.back());
+      if (lstat(whole.c_str(), &info) == 0) return whole;
+      const std::string_view last = components.back();
+      if (last != "." && last != ".." && lstat(parent.c_str(), &info) == 0) {
+        if (std::optional<std::string> match = FindCaseBlind(parent, last)) {
+          return JoinPath(parent, *match);
+        }
+        return whole;
+      }
+    }
+    std::string resolved = root;
+    bool lookingUp = true;  // false once a component was not found at all
+    for (const std::string_view component : components) {
+      std::string candidate = JoinPath(resolved, component);
+      if (lookingUp && component != "." && component != "..") {
+        struct stat info;
+        if (lstat(candidate.c_str(), &info) != 0) {
+          if (std::optional<std::string> match = FindCaseBlind(resolved, component)) {
+            candidate = JoinPath(resolved, *match);
+          } else {
+            lookingUp = false;
+          }
+        }
+      }
+      resolved = std::move(candidate);
+    }
+    return resolved;
+  }
+
   std::unique_ptr<OutputFile> OpenForWriting(std::string_view path, int flags, int* error) {
     const int fd = OpenRetrying(HostPath(path), flags, 0666);
     if (fd < 0) {

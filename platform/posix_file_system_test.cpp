@@ -77,6 +77,33 @@ TEST_F(PosixFileSystemTest, ExactMatchWinsThenFirstInByteOrder) {
   EXPECT_EQ(fs->HostPath(dir / "tOP.aNS"), dir / "TOP.ANS");
 }
 
+// The lookup first tests the whole path, then its folder, and only then goes
+// component by component: each shape must come out as a full lookup gives it.
+TEST_F(PosixFileSystemTest, EveryPathShapeResolvesAsComponentByComponent) {
+  std::filesystem::create_directories(dir / "Game/data");
+  WriteHostFile(dir / "Game/data/player.dat", "x");
+  WriteHostFile(dir / "notes.txt", "x");
+  const struct {
+    const char* given;
+    const char* resolved;
+  } kCases[] = {
+      {"Game/data/player.dat", "Game/data/player.dat"},  // all as given
+      {"Game/data/PLAYER.DAT", "Game/data/player.dat"},  // only the last in another case
+      {"Game/data/NEW.ANX", "Game/data/NEW.ANX"},        // only the last missing
+      {"GAME/data/player.dat", "Game/data/player.dat"},  // a folder in another case
+      {"GAME/DATA/NEW.ANX", "Game/data/NEW.ANX"},
+      {"Game/data/..", "Game/data/.."},
+      {"GAME/DATA/..", "Game/data/.."},
+      {"GAME/DATA/../DATA/Player.Dat", "Game/data/../data/player.dat"},
+      {"notes.txt/x", "notes.txt/x"},  // a file where a folder should be
+      {"NOTES.TXT/x", "notes.txt/x"},
+      {"Game//data/player.dat", "Game/data/player.dat"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(fs->HostPath(dir / c.given), dir / c.resolved) << c.given;
+  }
+}
+
 TEST_F(PosixFileSystemTest, MissingComponentsAreKeptAsGiven) {
   std::filesystem::create_directories(dir / "bull");
   EXPECT_EQ(fs->HostPath(dir / "BULL/New.ANS"), dir / "bull/New.ANS");
