@@ -25,6 +25,7 @@ namespace veldrank {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kReadBufferSize = 16 * 1024;
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -82,20 +83,20 @@ class PosixInputFile : public InputFile {
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
 
+  // Reads through a buffer on the stack and appends only what came: growing
+  // *out by a whole chunk first would clear and then give back pages for every
+  // small file read.
   int Read(std::size_t limit, std::string* out) override {
+    char buffer[kReadBufferSize];
     while (limit > 0) {
-      const std::size_t chunk = limit < kBufferSize ? limit : kBufferSize;
-      const std::size_t oldSize = out->size();
-      out->resize(oldSize + chunk);
-      const ssize_t got = read(fd_, out->data() + oldSize, chunk);
+      const std::size_t chunk = limit < sizeof buffer ? limit : sizeof buffer;
+      const ssize_t got = read(fd_, buffer, chunk);
       if (got < 0) {
-        const int error = errno;
-        out->resize(oldSize);
-        if (error == EINTR) continue;
-        return error;
+        if (errno == EINTR) continue;
+        return errno;
       }
-      out->resize(oldSize + static_cast<std::size_t>(got));
       if (got == 0) break;
+      out->append(buffer, static_cast<std::size_t>(got));
       limit -= static_cast<std::size_t>(got);
     }
     return 0;

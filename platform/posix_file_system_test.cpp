@@ -248,6 +248,20 @@ TEST_F(PosixFileSystemTest, ReadsInPiecesAndKnowsSize) {
   EXPECT_EQ(out.size(), 10u);
 }
 
+TEST_F(PosixFileSystemTest, ReadsLargeFilesWholeAndUpToTheLimit) {
+  std::string contents;
+  for (int i = 0; contents.size() < 200000; ++i) contents += std::to_string(i) + ",";
+  WriteHostFile(dir / "BIG.ASC", contents);
+  int error = -1;
+  std::unique_ptr<InputFile> file = fs->OpenForReading(dir / "BIG.ASC", &error);
+  ASSERT_EQ(error, 0);
+  std::string out;
+  ASSERT_EQ(file->Read(70001, &out), 0);
+  EXPECT_EQ(out, contents.substr(0, 70001));
+  ASSERT_EQ(file->Read(1 << 20, &out), 0);
+  EXPECT_EQ(out, contents);
+}
+
 TEST_F(PosixFileSystemTest, RemoveRenameAndModeFindNamesCaseBlind) {
   WriteHostFile(dir / "start.bat", "#!/bin/sh\n");
   ASSERT_EQ(fs->SetMode(dir / "START.BAT", 0754), 0);
