@@ -49,24 +49,25 @@ class DiscardingConsole : public Console {
 // Small deterministic generator, so that every run of the benchmark sees the same game.
 class Dice {
  public:
-  explicit Dice(std::uint32_t seed) : state_(seed) {}
-  /// A value from 0 to bound - 1.
+  explicit Dice(std::uint64_t seed) : state_(seed) {}
+  /// A value from 0 to bound - 1 (bound at least 1).
   std::uint32_t Roll(std::uint32_t bound) {
-    state_ = state_ * 1664525u + 1013904223u;
-    return (state_ >> 8) % bound;
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::uint32_t>(state_ >> 32) % bound;
   }
+  /// A value from low to high, both included.
   std::int32_t Between(std::int32_t low, std::int32_t high) {
     const std::uint32_t span = static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) + Roll(span + 1u));
   }
 
  private:
-  std::uint32_t state_;
+  std::uint64_t state_;
 };
 
 constexpr int kPlayers = 151;
 constexpr int kVioletSpouse = 17;
-constexpr int kBardSpouse = 24;
+constexpr int kBardSpouse = 25;
 
 constexpr std::string_view kFirstNames[] = {
     "Seth",  "Grendel", "Ashe",  "Morgana", "Borin", "Kira",   "Tarn",   "Elwen",
