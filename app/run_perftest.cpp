@@ -27,6 +27,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/null_console.h"
 #include "platform/temp_dir.h"
 #include "tools/game_builder.h"
 
@@ -34,17 +35,6 @@ extern char** environ;
 
 namespace veldrank {
 namespace {
-
-// The screen of a run started from a BBS event: nothing is shown.
-class DiscardingConsole : public Console {
- public:
-  void Write(std::string_view) override {}
-  void SetForeground(int) override {}
-  void EndLine() override {}
-  void ClearScreen() override {}
-  void RestoreColours() override {}
-  void Flush() override {}
-};
 
 // Small deterministic generator, so that every run of the benchmark sees the same game.
 class Dice {
@@ -315,7 +305,7 @@ class BenchmarkInstallation {
 int RunOnce(const BenchmarkInstallation& installation) {
   std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
   std::unique_ptr<Clock> clock = MakeSystemClock();
-  DiscardingConsole console;
+  NullConsole console;
   RunContext run(*fs, *clock, console);
   return RunProgram(run, installation.program(), {});
 }

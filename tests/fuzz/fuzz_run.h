@@ -1,24 +1,16 @@
-// Shared pieces of the fuzz targets: a batch run over a game held in memory,
-// with a fake clock and a console that keeps nothing.
+// Shared pieces of the fuzz targets: the configuration and the players of a
+// batch run over a game held in memory.
 #ifndef VELDRANK_TESTS_FUZZ_FUZZ_RUN_H_
 #define VELDRANK_TESTS_FUZZ_FUZZ_RUN_H_
 
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/null_console.h"
 
 namespace veldrank::fuzz {
 
-class NullConsole : public Console {
- public:
-  void Write(std::string_view) override {}
-  void SetForeground(int) override {}
-  void EndLine() override {}
-  void ClearScreen() override {}
-  void RestoreColours() override {}
-  void Flush() override {}
-};
+using NullConsole = veldrank::NullConsole;
 
 /// A configuration that enables every bulletin (base paths in /bull), with the
 /// game in /game, pause codes of `software`, HTML pages, and the script slots
