@@ -13,14 +13,12 @@
 #include "gamedata/lock.h"
 #include "platform/errors.h"
 #include "platform/faulty_file_system.h"
+#include "tests/bulletin_texts.h"
 
 namespace veldrank {
 namespace {
 
 using ::testing::ElementsAreArray;
-
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 
 class FrameTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include "bulletins/test_run.h"
 #include "gamedata/test_file_system.h"
 #include "render/colour.h"
+#include "tests/bulletin_texts.h"
 
 namespace veldrank {
 namespace {
@@ -19,8 +20,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 const std::vector<std::string> kNoIgms = {" ", "   Sad times, these.  No IGMs are installed."};
 
 class IgmsInstalledTest : public ::testing::Test {
@@ -38,12 +37,8 @@ class IgmsInstalledTest : public ::testing::Test {
     WriteIgmsInstalled(t_.run);
     return Body("IGMS.ASC");
   }
-  std::vector<std::string> Body(const std::string& file) {
-    const std::vector<std::string> lines = t_.Lines(file);
-    EXPECT_GE(lines.size(), 6u);
-    EXPECT_EQ(lines.back(), " ");
-    return std::vector<std::string>(lines.begin() + 5, lines.end() - 1);
-  }
+  // Below the header's five lines (no column heads), above the closing blank line.
+  std::vector<std::string> Body(const std::string& file) { return t_.Body(file, 5); }
 
   TestRun t_;
 };

@@ -8,6 +8,7 @@
 #include "bulletins/bulletins.h"
 #include "bulletins/test_run.h"
 #include "render/colour.h"
+#include "tests/bulletin_texts.h"
 
 namespace veldrank {
 namespace {
@@ -15,8 +16,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 const std::vector<std::string> kPhrases = {
     "is married to",   "is the love slave of", "is the old ball and chain of",
     "is hitched with", "is the property of",   "belongs to",
@@ -66,12 +65,8 @@ class MarriageListingTest : public ::testing::Test {
     WriteMarriageListing(t_.run);
     return Body("MARRY.ASC");
   }
-  std::vector<std::string> Body(const std::string& file) {
-    const std::vector<std::string> lines = t_.Lines(file);
-    EXPECT_GE(lines.size(), 6u);
-    EXPECT_EQ(lines.back(), " ");
-    return std::vector<std::string>(lines.begin() + 5, lines.end() - 1);
-  }
+  // Below the header's five lines (no column heads), above the closing blank line.
+  std::vector<std::string> Body(const std::string& file) { return t_.Body(file, 5); }
 
   // The phrase that a couple written at this time of day gets.
   std::string PhraseAt(const TimeOfDay& time) {

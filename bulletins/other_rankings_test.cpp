@@ -9,19 +9,13 @@
 #include "bulletins/test_run.h"
 #include "platform/errors.h"
 #include "render/colour.h"
+#include "tests/bulletin_texts.h"
 
 namespace veldrank {
 namespace {
 
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-const std::string kByline = std::string(24, ' ') + "VeldRank v2.30 by the VeldRank developers";
-const std::string kAnsiByline =
-    std::string(24, ' ') +
-    "\033[1;33mVeldRank v2.30 \033[1;37mby \033[1;36mthe VeldRank developers";
 
 std::string S(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 

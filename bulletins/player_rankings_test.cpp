@@ -7,14 +7,12 @@
 #include "bulletins/bulletins.h"
 #include "bulletins/test_run.h"
 #include "render/colour.h"
+#include "tests/bulletin_texts.h"
 
 namespace veldrank {
 namespace {
 
 using ::testing::ElementsAre;
-
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 
 class PlayerRankingsTest : public ::testing::Test {
  protected:

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/run_context.h"
 #include "gamedata/player_table.h"
 #include "platform/fake_clock.h"
@@ -60,6 +62,17 @@ struct TestRun {
       start = end + 2;
     }
     return lines;
+  }
+
+  /// The lines between the header (`headerLines` lines) and the closing blank line.
+  std::vector<std::string> Body(const std::string& name, std::size_t headerLines) const {
+    const std::vector<std::string> lines = Lines(name);
+    if (lines.size() <= headerLines || lines.back() != " ") {
+      ADD_FAILURE() << name << ": no header and closing line";
+      return lines;
+    }
+    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(headerLines),
+                                    lines.end() - 1);
   }
 
   TempDir dir;

@@ -13,6 +13,7 @@
 #include "gamedata/test_file_system.h"
 #include "platform/faulty_file_system.h"
 #include "render/colour.h"
+#include "tests/bulletin_texts.h"
 
 namespace veldrank {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 const std::vector<std::string> kEveryoneDead = {" ", "  It seems that everyone's dead."};
 
 PlayerSpec Player(const std::string& name, std::uint8_t dead = 0, std::uint8_t inInn = 0,
@@ -50,12 +49,8 @@ class WhereAreTheyTest : public ::testing::Test {
     WriteWhereAreThey(t_.run);
     return Body("WHERE.ASC");
   }
-  std::vector<std::string> Body(const std::string& file) {
-    const std::vector<std::string> lines = t_.Lines(file);
-    EXPECT_GE(lines.size(), 6u);
-    EXPECT_EQ(lines.back(), " ");
-    return std::vector<std::string>(lines.begin() + 5, lines.end() - 1);
-  }
+  // Below the header's five lines (no column heads), above the closing blank line.
+  std::vector<std::string> Body(const std::string& file) { return t_.Body(file, 5); }
 
   TestRun t_;
 };

@@ -11,16 +11,13 @@
 #include "render/colour.h"
 #include "render/pause_codes.h"
 #include "script/rhp_reader.h"
+#include "tests/bulletin_texts.h"
 
 namespace veldrank {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-const std::string kByline = std::string(24, ' ') + "VeldRank v2.30 by the VeldRank developers";
 
 std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/bulletin_texts.h"
 #include "tests/e2e/harness.h"
 
 namespace veldrank::e2e {
@@ -14,10 +15,6 @@ namespace {
 
 using ::testing::ElementsAreArray;
 using ::testing::Eq;
-
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-const std::string kByline = std::string(24, ' ') + "VeldRank v2.30 by the VeldRank developers";
 
 std::string Crlf(const std::vector<std::string>& lines) {
   std::string text;

@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/bulletin_texts.h"
 #include "tests/e2e/harness.h"
 
 namespace veldrank::e2e {
 namespace {
-
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 
 // In file order: a male player of no class, a deleted record, Ann the female Thief.
 const std::string kGame =

@@ -8,16 +8,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/bulletin_texts.h"
 #include "tests/e2e/harness.h"
 
 namespace veldrank::e2e {
 namespace {
 
 using ::testing::ElementsAreArray;
-
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-const std::string kByline = std::string(24, ' ') + "VeldRank v2.30 by the VeldRank developers";
 
 // ANSI colours of the codes used below.
 const std::string kWhite = "\033[1;37m";      // `%

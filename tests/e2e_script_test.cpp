@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/bulletin_texts.h"
 #include "tests/e2e/harness.h"
 
 namespace veldrank::e2e {
@@ -15,10 +16,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-const std::string kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-const std::string kByline = std::string(24, ' ') + "VeldRank v2.30 by the VeldRank developers";
 
 // In experience order A, B, C, D: strength puts B and D ahead of A and C, and
 // level puts C ahead of three players of level 5.
