@@ -16,12 +16,6 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::Eq;
 
-std::string Crlf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // Records in file order: a couple 0 and 2, a deleted record 1 whose marriedTo
 // the reading clears, Violet's and Tavelin's spouses 3 and 4, fillers, a note
 // file for a two-digit record, and a marriedTo that names no record.

@@ -18,12 +18,6 @@ const std::string kGame =
     "[player]\nname = Ann\nsex = female\nplayerClass = thief\nexperience = 1234567\n"
     "level = 12\nthiefSkill = 45\nhorse = yes\n";
 
-std::string Crlf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 Slots RankingsOnly(const Sandbox& box, bool html) {
   Slots slots = DefaultSlots(box.game());
   slots[0] = {true, box.bulletins() + "/TOP"};

@@ -29,12 +29,6 @@ const std::string kBlue = "\033[1;34m";       // `9
 
 std::string S(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
-std::string Crlf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // Eight players in experience order Ann, Bob, Cid, Dee (Cid and Dee equal, file
 // order), Eve, Fay, Gus, Hal. Ties: charm Bob/Cid and Gus/Hal; knight points
 // Cid/Dee; mystic points Bob/Eve/Gus; thief points Ann/Gus; wins Ann/Bob/Dee;
