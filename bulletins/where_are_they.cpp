@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,29 @@ namespace {
 
 constexpr int kSlot = 10;
 
+// The names in the game folder, lower-cased, read once before the rows: a
+// player whose note file name is not among them has none, which spares a
+// case-blind search of the folder for each of them. nullopt when the folder
+// cannot be listed: then every note file name is tested.
+std::optional<std::set<std::string>> GameFolderNames(RunContext& run) {
+  std::vector<std::string> names;
+  if (run.fs.ListNames(run.gameDirectory, &names) != 0) return std::nullopt;
+  std::set<std::string> lowerCased;
+  for (std::string& name : names) {
+    for (char& c : name) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    lowerCased.insert(std::move(name));
+  }
+  return lowerCased;
+}
+
 // The note of record i: its first line, with the "Other Place" words when
 // nothing follows that line. nullopt when there is no note file, or when one
 // found a moment ago cannot be read after all: that counts as no note.
-std::optional<Text255> ReadNote(RunContext& run, int i) {
-  const Text255 path = run.gameDirectory + "out." + std::to_string(i);
+std::optional<Text255> ReadNote(RunContext& run, int i,
+                                const std::optional<std::set<std::string>>& folderNames) {
+  const std::string name = "out." + std::to_string(i);
+  if (folderNames && folderNames->count(name) == 0) return std::nullopt;
+  const Text255 path = run.gameDirectory + name;
   if (!FileReadable(run.fs, path)) return std::nullopt;
   AcquireLock(run.fs, run.clock, path);
   int error = 0;
@@ -43,11 +62,12 @@ std::optional<Text255> ReadNote(RunContext& run, int i) {
 }
 
 // The row of a living player; nullopt for a deleted or dead one.
-std::optional<ColourText> WhereRow(RunContext& run, int i) {
+std::optional<ColourText> WhereRow(RunContext& run, int i,
+                                   const std::optional<std::set<std::string>>& folderNames) {
   const PlayerRecord& record = run.players.records[static_cast<std::size_t>(i)];
   if (record.IsDeleted() || record.dead() != 0) return std::nullopt;
   ColourText row = ColourText("  `6") + record.name() + " ";
-  if (const std::optional<Text255> note = ReadNote(run, i)) {
+  if (const std::optional<Text255> note = ReadNote(run, i, folderNames)) {
     row += "`2";
     row += *note;
   } else if (record.online() != 0) {
@@ -76,9 +96,10 @@ void WriteWhereAreThey(RunContext& run) {
       .blankAfterByline = false,
   });
   const int recordsInUse = static_cast<int>(RecordsInUse(run.players));
+  const std::optional<std::set<std::string>> folderNames = GameFolderNames(run);
   bool found = false;
   for (int i = 0; i < recordsInUse; ++i) {
-    if (const std::optional<ColourText> row = WhereRow(run, i)) {
+    if (const std::optional<ColourText> row = WhereRow(run, i, folderNames)) {
       files.WriteRow(*row);
       found = true;
     }

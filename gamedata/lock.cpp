@@ -44,7 +44,8 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
     }
   }
   int error = 0;
-  std::unique_ptr<OutputFile> file = fs.Create(lock, &error);
+  // The test above has just found no lock file in any letter case.
+  std::unique_ptr<OutputFile> file = fs.CreateAsGiven(lock, &error);
   if (file != nullptr) error = file->Close();
   CheckFileOperation(error, "creating lock file", fs, lock);
 }

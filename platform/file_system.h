@@ -5,11 +5,13 @@
 #ifndef VELDRANK_PLATFORM_FILE_SYSTEM_H_
 #define VELDRANK_PLATFORM_FILE_SYSTEM_H_
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veldrank {
 
@@ -54,9 +56,23 @@ class FileSystem {
   /// Creates a file anew (an existing one is emptied); *error is 0. On failure
   /// nullptr and *error set.
   virtual std::unique_ptr<OutputFile> Create(std::string_view path, int* error) = 0;
+  /// As Create, for a name the caller has just found missing in every letter
+  /// case: the last name is taken exactly as given, without looking for it in
+  /// another letter case again (its folders are still found case-blind).
+  virtual std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) {
+    return Create(path, error);
+  }
   /// Opens a file for writing at its end, creating it when missing; *error is 0.
   /// On failure nullptr and *error set.
   virtual std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) = 0;
+  /// The names of the entries of a folder, for a caller about to test many names
+  /// in it: one listing instead of a case-blind lookup per missing name.
+  /// Returns 0 or the error number; ENOSYS where a file system cannot list.
+  virtual int ListNames(std::string_view folder, std::vector<std::string>* names) {
+    (void)folder;
+    (void)names;
+    return ENOSYS;
+  }
   /// Deletes a file. Returns 0 or the error number.
   virtual int Remove(std::string_view path) = 0;
   /// Moves a file to another name. Returns 0 or the error number.

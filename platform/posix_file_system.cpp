@@ -234,6 +234,37 @@ class PosixFileSystem : public FileSystem {
     return OpenForWriting(path, O_WRONLY | O_CREAT | O_TRUNC, error);
   }
 
+  std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) override {
+    const std::string mapped = DosPathToHost(path);
+    const std::size_t slash = mapped.rfind('/');
+    const std::string_view name = slash == std::string::npos
+                                      ? std::string_view(mapped)
+                                      : std::string_view(mapped).substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return Create(path, error);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : HostPath(mapped.substr(0, slash + 1));
+    const int fd = OpenRetrying(JoinPath(folder, name), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+      *error = errno;
+      return nullptr;
+    }
+    *error = 0;
+    return std::make_unique<PosixOutputFile>(fd);
+  }
+
+  int ListNames(std::string_view folder, std::vector<std::string>* names) override {
+    const std::string host = HostPath(folder);
+    DIR* dir = opendir(host.empty() ? "." : host.c_str());
+    if (dir == nullptr) return errno;
+    names->clear();
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view name(entry->d_name);
+      if (name != "." && name != "..") names->emplace_back(name);
+    }
+    closedir(dir);
+    return 0;
+  }
+
   std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) override {
     return OpenForWriting(path, O_WRONLY | O_CREAT | O_APPEND, error);
   }

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cerrno>
 #include <filesystem>
@@ -65,6 +66,29 @@ TEST_F(PosixFileSystemTest, FindsNamesWithoutRegardToLetterCase) {
   EXPECT_TRUE(fs->IsDirectory(dir / "BBS/LORD"));
   EXPECT_FALSE(fs->IsDirectory(dir / "BBS/LORD/PLAYER.DAT"));
   EXPECT_EQ(ReadAll(dir / "bbs/Lord/Player.Dat"), "records");
+}
+
+TEST_F(PosixFileSystemTest, CreateAsGivenKeepsTheNameButFindsTheFolders) {
+  std::filesystem::create_directories(dir / "Bull");
+  int error = -1;
+  std::unique_ptr<OutputFile> file = fs->CreateAsGiven(AsDosPath(dir / "BULL/TOP.ANX"), &error);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(file->Close(), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "Bull/TOP.ANX"));
+  EXPECT_EQ(fs->CreateAsGiven(dir / "missing/TOP.ANX", &error), nullptr);
+  EXPECT_EQ(error, ENOENT);
+}
+
+TEST_F(PosixFileSystemTest, ListsTheNamesOfAFolder) {
+  std::filesystem::create_directories(dir / "Game/sub");
+  WriteHostFile(dir / "Game/OUT.3", "");
+  WriteHostFile(dir / "Game/player.dat", "");
+  std::vector<std::string> names;
+  ASSERT_EQ(fs->ListNames(AsDosPath(dir / "GAME\\"), &names), 0);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"OUT.3", "player.dat", "sub"}));
+  EXPECT_EQ(fs->ListNames(dir / "missing", &names), ENOENT);
 }
 
 TEST_F(PosixFileSystemTest, ExactMatchWinsThenFirstInByteOrder) {
