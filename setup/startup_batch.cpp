@@ -1,6 +1,6 @@
 // Install and removal of the program's line in the start-up batch file. Lines
 // written end as the file's first line does (LF alone, or else CR LF); the
-// removal rewrites the file through a temporary file beside it.
+// removal rewrites the file through a temporary file beside it, moved over it.
 #include "setup/startup_batch.h"
 
 #include <cstddef>
@@ -108,8 +108,10 @@ void RemoveProgramLines(RunContext& run, std::string_view path) {
   CheckFileOperation(fs.SetMode(temporary, mode), "setting the permissions of", fs, temporary);
 
   // The name as it is on the disk, which the sysop may have typed in another case.
+  // Moving the complete temporary file over the batch file replaces it in one
+  // step: there is no moment without a batch file, and a move that fails leaves
+  // it as it was.
   const std::string batchFile = fs.HostPath(path);
-  CheckFileOperation(fs.Remove(path), "deleting", fs, path);
   CheckFileOperation(fs.Rename(temporary, batchFile), "renaming", fs, temporary);
 }
 

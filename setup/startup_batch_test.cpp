@@ -176,7 +176,7 @@ TEST_F(StartupBatchTest, AFileThatIsNotThereChangesNothing) {
   EXPECT_EQ(GameFiles(), std::set<std::string>{"START.BAT"});
 }
 
-TEST_F(StartupBatchTest, FailedMoveLeavesTheKeptLinesInTheTemporaryFileBesideTheBatchFile) {
+TEST_F(StartupBatchTest, FailedMoveLeavesTheBatchFileAndTheKeptLinesBesideIt) {
   std::filesystem::create_directories(game_ + "/door");
   SetupTestRun::WriteFile(game_ + "/door/START.BAT", "lord\r\n/bbs/vr/veldrank\r\n");
   FaultyFileSystem faulty(*t_.fs);
@@ -193,7 +193,8 @@ TEST_F(StartupBatchTest, FailedMoveLeavesTheKeptLinesInTheTemporaryFileBesideThe
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code(), EXDEV);
   }
-  EXPECT_EQ(GameFiles(), (std::set<std::string>{"door", "door/VELDRANK.$$$"}));
+  EXPECT_EQ(GameFiles(), (std::set<std::string>{"door", "door/START.BAT", "door/VELDRANK.$$$"}));
+  EXPECT_EQ(SetupTestRun::ReadFile(game_ + "/door/START.BAT"), "lord\r\n/bbs/vr/veldrank\r\n");
   EXPECT_EQ(SetupTestRun::ReadFile(game_ + "/door/VELDRANK.$$$"), "lord\r\n");
 }
 
@@ -211,7 +212,7 @@ TEST_F(StartupBatchTest, FileErrorsStopTheEditWithTheBatchFileIntact) {
       {false, [](FaultyFileSystem& f) { f.FailWrite(FaultyFileSystem::AnyPath(), 1, ENOSPC); }},
       {false, [](FaultyFileSystem& f) { f.FailClose(FaultyFileSystem::AnyPath(), EIO); }},
       {false, [](FaultyFileSystem& f) { f.FailSetMode(FaultyFileSystem::AnyPath(), EPERM); }},
-      {false, [](FaultyFileSystem& f) { f.FailRemove(FaultyFileSystem::EndsWith(".BAT"), EBUSY); }},
+      {false, [](FaultyFileSystem& f) { f.FailRename(FaultyFileSystem::AnyPath(), EXDEV); }},
   };
   int i = 0;
   for (const Case& c : cases) {
