@@ -54,14 +54,20 @@ void BM_ReadPlayerFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPlayerFile);
 
-void BM_OrderAndName(benchmark::State& state) {
+// A full PLAYER.DAT as read from disk, in file order.
+PlayerTable ReadFullTable() {
   TempDir dir;
   std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
   std::unique_ptr<Clock> clock = MakeSystemClock();
   const std::string path = dir / "PLAYER.DAT";
   WriteFile(*fs, path, FullPlayerFile());
-  PlayerTable read;
-  ReadPlayerFile(*fs, *clock, path, &read);
+  PlayerTable table;
+  ReadPlayerFile(*fs, *clock, path, &table);
+  return table;
+}
+
+void BM_OrderAndName(benchmark::State& state) {
+  const PlayerTable read = ReadFullTable();
   for (auto _ : state) {
     PlayerTable table = read;
     OrderPlayerTable(table);
@@ -72,13 +78,7 @@ void BM_OrderAndName(benchmark::State& state) {
 BENCHMARK(BM_OrderAndName);
 
 void BM_OrderByKey(benchmark::State& state) {
-  TempDir dir;
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
-  std::unique_ptr<Clock> clock = MakeSystemClock();
-  const std::string path = dir / "PLAYER.DAT";
-  WriteFile(*fs, path, FullPlayerFile());
-  PlayerTable table;
-  ReadPlayerFile(*fs, *clock, path, &table);
+  PlayerTable table = ReadFullTable();
   OrderPlayerTable(table);
   BuildDisplayNames(table);
   bool byGold = false;
