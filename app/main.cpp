@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/run.h"
-#include "app/run_context.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
   // Ctrl-C and the other ending signals leave the terminal as it was found. The
@@ -21,11 +21,15 @@ int main(int argc, char** argv) {
   std::unique_ptr<veldrank::Clock> clock = veldrank::MakeSystemClock();
   std::unique_ptr<veldrank::Console> console = veldrank::MakeStreamConsole(stdout);
   std::unique_ptr<veldrank::Keyboard> keyboard = veldrank::MakeStandardInputKeyboard();
-  veldrank::RunContext run(*fs, *clock, *console);
-  run.keyboard = keyboard.get();
   const std::string argv0 = argc > 0 ? argv[0] : "";
+  const veldrank::ProgramEnvironment program{*fs,
+                                             *clock,
+                                             *console,
+                                             keyboard.get(),
+                                             veldrank::ProgramDirectory(argv0),
+                                             veldrank::ProgramFileName(argv0)};
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const int code = veldrank::RunProgram(run, argv0, args);
+  const int code = veldrank::RunProgram(program, args);
   console->Flush();
   return code;
 }

@@ -1,18 +1,20 @@
 #include "app/run.h"
 
+#include <cerrno>
 #include <string>
 
 #include "app/configuration.h"
-#include "app/run_context.h"
 #include "app/screens.h"
-#include "app/version.h"
+#include "base/version.h"
 #include "bulletins/bulletins.h"
+#include "context/batch_context.h"
+#include "context/setup_context.h"
 #include "gamedata/lock.h"
 #include "gamedata/player_table.h"
 #include "gamedata/spouse.h"
 #include "platform/console.h"
 #include "platform/errors.h"
-#include "platform/process.h"
+#include "platform/keyboard.h"
 #include "render/console_writer.h"
 #include "render/format.h"
 #include "script/rhp_script.h"
@@ -25,7 +27,7 @@ namespace {
 // and leaves that order to the next, so this order is part of the output.
 struct RankingStep {
   int slot;
-  void (*write)(RunContext&);
+  void (*write)(BatchContext&);
 };
 constexpr RankingStep kRankings[] = {
     {0, WritePlayerRankings},   {1, WriteRomanticWarriors}, {2, WriteDeathKnightRankings},
@@ -36,58 +38,71 @@ constexpr int kMarriageSlot = 6;
 constexpr int kWhereSlot = 10;
 constexpr int kIgmsSlot = 11;
 
-void StartRun(RunContext& run, const std::string& argv0) {
-  run.setupChanged = false;
-  run.homeDirectory = ProgramDirectory(argv0);
-  run.programName = ProgramFileName(argv0);
-  run.configPath = run.homeDirectory + "VELDRANK.CFG";
-  run.htmlEnabled = false;
-  if (FileReadable(run.fs, run.configPath)) {
-    ReadConfiguration(run.fs, run.clock, run.configPath, &run.config);
-    run.htmlEnabled = run.config[kHtmlSlot].enabled;
+// The configuration as the run starts: read from VELDRANK.CFG when it is there.
+struct StartState {
+  std::string configPath;
+  bool configured = false;
+  ConfigTable config;
+};
+
+StartState StartRun(const ProgramEnvironment& program) {
+  StartState start;
+  start.configPath = (Text255(program.homeDirectory) + "VELDRANK.CFG").str();
+  if (FileReadable(program.fs, start.configPath)) {
+    ReadConfiguration(program.fs, program.clock, start.configPath, &start.config);
+    start.configured = true;
   }
+  return start;
 }
 
-int RunMode(RunContext& run, const std::string& argv0, const std::vector<std::string>& args) {
-  StartRun(run, argv0);
+void RunSetupMode(const ProgramEnvironment& program, StartState& start) {
+  if (program.keyboard == nullptr) throw RuntimeError(EBADF, "reading the keyboard", "");
+  SetupContext setup(program.fs, program.clock, program.console, *program.keyboard, start.config);
+  setup.homeDirectory = program.homeDirectory;
+  setup.configPath = start.configPath;
+  setup.programName = program.programName;
+  try {
+    RunSetup(setup);
+  } catch (const RuntimeError&) {
+    // A stop while a prompt awaits its answer: the error gets a line of its own.
+    program.console.EndLine();
+    throw;
+  }
+  if (setup.setupChanged) WriteConfiguration(program.fs, start.configPath, start.config);
+}
+
+int RunMode(const ProgramEnvironment& program, const std::vector<std::string>& args) {
+  StartState start = StartRun(program);
   const Text255 argument = UpperCase(args.empty() ? std::string_view() : args.front());
   if (argument == "-?" || argument == "HELP") {
-    ShowUsage(run.console, true);
+    ShowUsage(program.console, true);
     return 0;
   }
   if (argument == "SETUP") {
-    try {
-      RunSetup(run);
-    } catch (const RuntimeError&) {
-      // A stop while a prompt awaits its answer: the error gets a line of its own.
-      run.console.EndLine();
-      throw;
-    }
-    if (run.setupChanged) WriteConfiguration(run.fs, run.configPath, run.config);
+    RunSetupMode(program, start);
     return 0;
   }
   if (!args.empty()) {
-    ShowInvalidOption(run.console, argument);
+    ShowInvalidOption(program.console, argument);
     return 0;
   }
-  RunBatch(run);
+  BatchContext run(program.fs, program.clock, program.console, start.config);
+  run.homeDirectory = program.homeDirectory;
+  run.htmlEnabled = start.configured && start.config[kHtmlSlot].enabled;
+  RunBatch(run, start.configPath);
   return 0;
 }
 
 }  // namespace
 
-void RunBatch(RunContext& run) {
+void RunBatch(BatchContext& run, const std::string& configPath) {
   Console& console = run.console;
   console.ClearScreen();
-  if (!FileReadable(run.fs, run.configPath)) {
+  if (!FileReadable(run.fs, configPath)) {
     ShowNotConfigured(console);
     return;
   }
-  run.gameDirectory = WithBackslash(run.config[kGameDirectorySlot].path);
-  run.thirdPartyPath = run.gameDirectory + "3RDPARTY.DAT";
-  run.playerPath = run.gameDirectory + "PLAYER.DAT";
-  run.bardPath = run.gameDirectory + "MARBARD.DAT";
-  run.marriagePath = run.gameDirectory + "MARRAGE.DAT";
+  run.UseGameDirectory(run.config[kGameDirectorySlot].path);
   if (!FileReadable(run.fs, run.playerPath)) {
     ShowPlayerFileNotFound(console, run.playerPath, run.gameDirectory);
     return;
@@ -137,14 +152,14 @@ void RunBatch(RunContext& run) {
   }
 }
 
-int RunProgram(RunContext& run, const std::string& argv0, const std::vector<std::string>& args) {
+int RunProgram(const ProgramEnvironment& program, const std::vector<std::string>& args) {
   try {
-    return RunMode(run, argv0, args);
+    return RunMode(program, args);
   } catch (const RuntimeError& error) {
     // The line names a path, which may hold backticks: it is written as it stands.
-    run.console.Write(error.line());
-    run.console.EndLine();
-    run.console.RestoreColours();
+    program.console.Write(error.line());
+    program.console.EndLine();
+    program.console.RestoreColours();
     return error.code();
   }
 }

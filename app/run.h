@@ -8,15 +8,35 @@
 
 namespace veldrank {
 
-struct RunContext;
+class Clock;
+class Console;
+class FileSystem;
+class Keyboard;
+struct BatchContext;
 
-/// Runs the program for the start path argv0 and the arguments after it.
-/// Returns the exit code: 0, or the error number of a file error that stopped
-/// the run (its "Runtime error" line is then on the screen).
-int RunProgram(RunContext& run, const std::string& argv0, const std::vector<std::string>& args);
+/// What the program runs with: the host's services, and where it was started
+/// from, as the entry worked it out from its start path.
+struct ProgramEnvironment {
+  FileSystem& fs;
+  Clock& clock;
+  Console& console;
+  /// Setup's keys and lines; a caller that runs no setup may leave it null.
+  Keyboard* keyboard = nullptr;
+  /// The program's own directory, ending in a separator.
+  std::string homeDirectory;
+  /// The program's own file name as started, for its line in the start-up batch file.
+  std::string programName;
+};
 
-/// The batch run, from the cleared screen to the last line. Throws RuntimeError.
-void RunBatch(RunContext& run);
+/// Runs the program for the arguments after its start path. Returns the exit
+/// code: 0, or the error number of a file error that stopped the run (its
+/// "Runtime error" line is then on the screen).
+int RunProgram(const ProgramEnvironment& program, const std::vector<std::string>& args);
+
+/// The batch run, from the cleared screen to the last line, with the
+/// configuration read from `configPath` (when it was there) and the home
+/// directory set in `run`. Throws RuntimeError.
+void RunBatch(BatchContext& run, const std::string& configPath);
 
 }  // namespace veldrank
 

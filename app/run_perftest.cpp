@@ -23,11 +23,11 @@
 
 #include "app/configuration.h"
 #include "app/run.h"
-#include "app/run_context.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/null_console.h"
+#include "platform/process.h"
 #include "platform/temp_dir.h"
 #include "tools/game_builder.h"
 
@@ -306,8 +306,13 @@ int RunOnce(const BenchmarkInstallation& installation) {
   std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
   std::unique_ptr<Clock> clock = MakeSystemClock();
   NullConsole console;
-  RunContext run(*fs, *clock, console);
-  return RunProgram(run, installation.program(), {});
+  const ProgramEnvironment program{*fs,
+                                   *clock,
+                                   console,
+                                   nullptr,
+                                   ProgramDirectory(installation.program()),
+                                   ProgramFileName(installation.program())};
+  return RunProgram(program, {});
 }
 
 // Checks that a run has written every bulletin; a rejected script or a failed

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/version.h"
+#include "base/bounded_text.h"
+#include "base/version.h"
 #include "platform/console.h"
-#include "render/bounded_text.h"
 #include "render/console_writer.h"
 
 namespace veldrank {

@@ -5,19 +5,19 @@
 
 namespace veldrank {
 
-struct RunContext;
+struct BatchContext;
 
-void WritePlayerRankings(RunContext& run);
-void WriteRomanticWarriors(RunContext& run);
-void WriteDeathKnightRankings(RunContext& run);
-void WriteMysticalRankings(RunContext& run);
-void WriteThievingRankings(RunContext& run);
-void WriteDragonSlayers(RunContext& run);
-void WriteMarriageListing(RunContext& run);
-void WriteSuperWarriors(RunContext& run);
-void WriteMoneyGrabbers(RunContext& run);
-void WriteWhereAreThey(RunContext& run);
-void WriteIgmsInstalled(RunContext& run);
+void WritePlayerRankings(BatchContext& run);
+void WriteRomanticWarriors(BatchContext& run);
+void WriteDeathKnightRankings(BatchContext& run);
+void WriteMysticalRankings(BatchContext& run);
+void WriteThievingRankings(BatchContext& run);
+void WriteDragonSlayers(BatchContext& run);
+void WriteMarriageListing(BatchContext& run);
+void WriteSuperWarriors(BatchContext& run);
+void WriteMoneyGrabbers(BatchContext& run);
+void WriteWhereAreThey(BatchContext& run);
+void WriteIgmsInstalled(BatchContext& run);
 
 }  // namespace veldrank
 

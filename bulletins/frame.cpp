@@ -1,8 +1,8 @@
 #include "bulletins/frame.h"
 
-#include "app/configuration.h"
-#include "app/run_context.h"
-#include "app/version.h"
+#include "base/version.h"
+#include "context/batch_context.h"
+#include "context/config_table.h"
 #include "gamedata/lock.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
@@ -25,7 +25,7 @@ std::string Separator() {
   return line;
 }
 
-std::unique_ptr<OutputFile> CreateLocked(RunContext& run, const std::string& path) {
+std::unique_ptr<OutputFile> CreateLocked(BatchContext& run, const std::string& path) {
   AcquireLock(run.fs, run.clock, path);
   int error = 0;
   std::unique_ptr<OutputFile> file = run.fs.Create(path, &error);
@@ -40,7 +40,7 @@ HeaderLine NameColumnHeads(std::string_view ansiHeads, std::string_view plainHea
   return {"`$" + nameHead + std::string(ansiHeads), nameHead + std::string(plainHeads)};
 }
 
-BulletinFiles::BulletinFiles(RunContext& run, std::string_view base)
+BulletinFiles::BulletinFiles(BatchContext& run, std::string_view base)
     : run_(run), ansiPath_(std::string(base) + ".ANS"), plainPath_(std::string(base) + ".ASC") {
   ansi_ = CreateLocked(run_, ansiPath_);
   plain_ = CreateLocked(run_, plainPath_);
@@ -70,7 +70,7 @@ void BulletinFiles::WriteHeader(const BulletinHeader& header) {
   WriteLines(afterByline, afterByline);
   for (const HeaderLine& line : header.columnHeads) WriteLines(line.ansi, line.plain);
   WriteLines("`0" + Separator(), Separator());
-  run_.lineCounter = kHeaderLines;
+  lineCounter_ = kHeaderLines;
 }
 
 void BulletinFiles::WriteRow(std::string_view row) { WriteRow(row, row); }
@@ -78,20 +78,20 @@ void BulletinFiles::WriteRow(std::string_view row) { WriteRow(row, row); }
 void BulletinFiles::WriteRow(std::string_view ansiRow, std::string_view plainRow) {
   WriteLine(*ansi_, ansiPath_, RenderAnsi(ansiRow));
   WriteLine(*plain_, plainPath_, RenderPlain(plainRow));
-  ++run_.lineCounter;
+  ++lineCounter_;
 }
 
 void BulletinFiles::PauseStep() {
   if (!run_.config[kPauseCodesSlot].enabled) {
-    run_.lineCounter = 0;
+    lineCounter_ = 0;
     return;
   }
-  if (run_.lineCounter != kLinesPerPause) return;
+  if (lineCounter_ != kLinesPerPause) return;
   if (const auto lines = PauseCodeLinesFor(run_.config[kBbsSoftwareSlot].path)) {
     WriteLine(*ansi_, ansiPath_, lines->ansi);
     WriteLine(*plain_, plainPath_, lines->plain);
   }
-  run_.lineCounter = 0;
+  lineCounter_ = 0;
 }
 
 void BulletinFiles::Close() {
@@ -102,7 +102,7 @@ void BulletinFiles::Close() {
   CheckFileOperation(plain_->Close(), "closing", run_.fs, plainPath_);
 }
 
-void WriteHtmlPage(RunContext& run, std::string_view base, std::string_view title) {
+void WriteHtmlPage(BatchContext& run, std::string_view base, std::string_view title) {
   if (run.htmlEnabled) MakeHtmlPage(run.fs, run.clock, base, title);
 }
 

@@ -6,17 +6,18 @@
 #ifndef VELDRANK_BULLETINS_FRAME_H_
 #define VELDRANK_BULLETINS_FRAME_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "render/bounded_text.h"
+#include "base/bounded_text.h"
 
 namespace veldrank {
 
 class OutputFile;
-struct RunContext;
+struct BatchContext;
 
 /// A header line whose two files get different fixed texts: the .ANS text is a
 /// colour text, the .ASC text is written as it stands.
@@ -47,7 +48,7 @@ inline constexpr std::string_view kBylineCredit = "the VeldRank developers";
 class BulletinFiles {
  public:
   /// Takes the lock of base.ANS and creates it, then the same for base.ASC.
-  BulletinFiles(RunContext& run, std::string_view base);
+  BulletinFiles(BatchContext& run, std::string_view base);
   /// A pair given up by a stop on an error is left as it stands, locks included.
   ~BulletinFiles();
   BulletinFiles(const BulletinFiles&) = delete;
@@ -59,19 +60,22 @@ class BulletinFiles {
   void WriteRow(std::string_view row);
   /// One counted row whose files get different colour texts.
   void WriteRow(std::string_view ansiRow, std::string_view plainRow);
-  /// Writes the pause code of the configured BBS software when 23 lines have
-  /// been counted since the last one.
-  void PauseStep();
   /// A line not counted: the colour text rendered into the .ANS file, the plain
   /// text as it stands into the .ASC file.
   void WriteLines(std::string_view ansi, std::string_view plain);
+  /// Writes the pause code of the configured BBS software when 23 lines have
+  /// been counted since the last one.
+  void PauseStep();
+  /// Lines counted since the header or the last pause step that reset the count.
+  std::uint8_t lineCounter() const { return lineCounter_; }
   /// The closing blank line, then each lock released and its file closed.
   void Close();
 
  private:
   void WriteLine(OutputFile& file, const std::string& path, std::string_view line);
 
-  RunContext& run_;
+  BatchContext& run_;
+  std::uint8_t lineCounter_ = 0;
   std::string ansiPath_;
   std::string plainPath_;
   std::unique_ptr<OutputFile> ansi_;
@@ -79,7 +83,7 @@ class BulletinFiles {
 };
 
 /// The HTML page base.htm from base.ASC, when HTML pages are on.
-void WriteHtmlPage(RunContext& run, std::string_view base, std::string_view title);
+void WriteHtmlPage(BatchContext& run, std::string_view base, std::string_view title);
 
 }  // namespace veldrank
 

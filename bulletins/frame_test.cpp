@@ -8,8 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/configuration.h"
 #include "bulletins/test_run.h"
+#include "context/config_table.h"
 #include "gamedata/lock.h"
 #include "platform/errors.h"
 #include "platform/faulty_file_system.h"
@@ -22,8 +22,9 @@ using ::testing::ElementsAreArray;
 
 class FrameTest : public ::testing::Test {
  protected:
-  // A bulletin of `rows` rows "row 1", "row 2" ..., each followed by the pause step.
-  void WriteRows(int rows) {
+  // A bulletin of `rows` rows "row 1", "row 2" ..., each followed by the pause
+  // step. Returns the line counter as the bulletin was closed.
+  int WriteRows(int rows) {
     BulletinFiles files(t_.run, base_);
     files.WriteHeader({.titleIndent = 3, .title = {"`%T", "T"}, .columnHeads = {{"`$H", "H"}}});
     for (int n = 1; n <= rows; ++n) {
@@ -31,10 +32,11 @@ class FrameTest : public ::testing::Test {
       files.PauseStep();
     }
     files.Close();
+    return files.lineCounter();
   }
   void SetPauseCodes(bool on, const std::string& software) {
-    t_.run.config[kPauseCodesSlot].enabled = on;
-    t_.run.config[kBbsSoftwareSlot].path = software;
+    t_.config[kPauseCodesSlot].enabled = on;
+    t_.config[kBbsSoftwareSlot].path = software;
   }
 
   TestRun t_;
@@ -72,12 +74,22 @@ TEST_F(FrameTest, HeaderVariants) {
                        .openingBlankLines = 2,
                        .blankAfterByline = false});
     files.Close();
+    EXPECT_EQ(files.lineCounter(), 5);
   }
   const std::vector<std::string> expected = {
       " ", " ",        "A", std::string(24, ' ') + "VeldRank v2.30 by the VeldRank developers",
       "",  kSeparator, " "};
   EXPECT_THAT(t_.Lines("TOP.ASC"), ElementsAreArray(expected));
-  EXPECT_EQ(t_.run.lineCounter, 5);
+}
+
+// Lines written besides the rows (messages, blank lines) take no part in the count.
+TEST_F(FrameTest, LinesBesidesTheRowsAreNotCounted) {
+  SetPauseCodes(true, "Renegade");
+  BulletinFiles files(t_.run, base_);
+  files.WriteHeader({.titleIndent = 0, .title = {"A", "A"}});
+  for (int n = 0; n < 30; ++n) files.WriteLines(" ", " ");
+  EXPECT_EQ(files.lineCounter(), 5);
+  files.Close();
 }
 
 // Where the pause-code lines fall in a 50-row bulletin, and what they hold.
@@ -123,15 +135,12 @@ TEST_F(FrameTest, PauseCodesFollowRowEighteenAndThenEveryTwentyThree) {
 
 TEST_F(FrameTest, PauseStepResetsTheCounter) {
   SetPauseCodes(false, "Renegade");
-  WriteRows(3);
-  EXPECT_EQ(t_.run.lineCounter, 0);
+  EXPECT_EQ(WriteRows(3), 0);
 
   // On, with a software that has no pause code: back to 0 at 23 all the same.
   SetPauseCodes(true, "- NOT USED -");
-  WriteRows(17);
-  EXPECT_EQ(t_.run.lineCounter, 22);
-  WriteRows(18);
-  EXPECT_EQ(t_.run.lineCounter, 0);
+  EXPECT_EQ(WriteRows(17), 22);
+  EXPECT_EQ(WriteRows(18), 0);
 }
 
 TEST_F(FrameTest, StaleLockOfTheAnsiFileIsRemovedAfterTheWait) {
@@ -177,7 +186,7 @@ TEST_F(FrameTest, FailedWriteOrCloseStopsTheRun) {
     } else {
       faulty.FailWrite(FaultyFileSystem::EndsWith(".ASC"), 3, ENOSPC);
     }
-    RunContext run(faulty, t_.clock, t_.console);
+    BatchContext run(faulty, t_.clock, t_.console, t_.config);
     try {
       BulletinFiles files(run, base_);
       files.WriteHeader({.titleIndent = 0, .title = {"A", "A"}, .columnHeads = {}});

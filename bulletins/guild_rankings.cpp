@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/run_context.h"
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
+#include "context/batch_context.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
 #include "render/console_writer.h"
@@ -158,7 +158,7 @@ ColourText GuildRow(const GuildMember& guild, bool skilled, PlayerTable& table, 
   return row;
 }
 
-void WriteGuildRankings(RunContext& run, const GuildMember& guild) {
+void WriteGuildRankings(BatchContext& run, const GuildMember& guild) {
   const ConfigPath& base = run.config[guild.slot].path;
   BulletinFiles files(run, base);
   files.WriteHeader({
@@ -193,8 +193,8 @@ void WriteGuildRankings(RunContext& run, const GuildMember& guild) {
 
 }  // namespace
 
-void WriteDeathKnightRankings(RunContext& run) { WriteGuildRankings(run, kDeathKnight); }
-void WriteMysticalRankings(RunContext& run) { WriteGuildRankings(run, kMystical); }
-void WriteThievingRankings(RunContext& run) { WriteGuildRankings(run, kThieving); }
+void WriteDeathKnightRankings(BatchContext& run) { WriteGuildRankings(run, kDeathKnight); }
+void WriteMysticalRankings(BatchContext& run) { WriteGuildRankings(run, kMystical); }
+void WriteThievingRankings(BatchContext& run) { WriteGuildRankings(run, kThieving); }
 
 }  // namespace veldrank

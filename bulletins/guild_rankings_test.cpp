@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/configuration.h"
 #include "bulletins/bulletins.h"
 #include "bulletins/test_run.h"
+#include "context/config_table.h"
 #include "platform/errors.h"
 #include "render/colour.h"
 #include "tests/bulletin_texts.h"
@@ -22,7 +22,7 @@ std::string S(int count) { return std::string(static_cast<std::size_t>(count), '
 
 struct Member {
   const char* name;
-  void (*write)(RunContext&);
+  void (*write)(BatchContext&);
   int slot;
   int headerLines;  // before the first row
 };
@@ -34,7 +34,7 @@ class GuildRankingsTest : public ::testing::Test {
  protected:
   // Writes the member's bulletin for the players, who stand in this table order.
   void Write(const Member& member, const std::vector<PlayerSpec>& players) {
-    t_.run.config[member.slot].path = t_.dir / "GUILD";
+    t_.config[member.slot].path = t_.dir / "GUILD";
     t_.SetPlayers(players);
     member.write(t_.run);
   }
@@ -129,7 +129,7 @@ TEST_F(GuildRankingsTest, EmptyGuildGivesTheMessageBetweenBlankLines) {
       SCOPED_TRACE(std::string(c.member.name) + " with players: " + std::to_string(table.size()));
       TestRun t;
       t.run.htmlEnabled = true;
-      t.run.config[c.member.slot].path = t.dir / "GUILD";
+      t.config[c.member.slot].path = t.dir / "GUILD";
       t.SetPlayers(table);
       c.member.write(t.run);
       EXPECT_THAT(t.Lines("GUILD.ASC"), ElementsAreArray(c.plain));
@@ -241,16 +241,15 @@ TEST_F(GuildRankingsTest, EqualPointsKeepTheOrderTheTableHad) {
   EXPECT_EQ(TableOrder(), (std::vector<std::string>{"Al", "Bea", "Cy"}));
 }
 
-// The first pause code follows the 18th row whatever the counter was before, and the
-// records without a row between the rows do not count.
+// The first pause code follows the 18th row, and the records without a row
+// between the rows do not count.
 TEST_F(GuildRankingsTest, FirstPauseCodeFollowsTheEighteenthRow) {
   for (const Member& member : {kDeathKnight, kMystical, kThieving}) {
     SCOPED_TRACE(member.name);
     TestRun t;
-    t.run.config[member.slot].path = t.dir / "GUILD";
-    t.run.config[kPauseCodesSlot].enabled = true;
-    t.run.config[kBbsSoftwareSlot].path = "Renegade";
-    t.run.lineCounter = 17;
+    t.config[member.slot].path = t.dir / "GUILD";
+    t.config[kPauseCodesSlot].enabled = true;
+    t.config[kBbsSoftwareSlot].path = "Renegade";
     std::vector<PlayerSpec> players;
     for (int n = 0; n < 25; ++n) {
       PlayerSpec listed =
@@ -276,7 +275,7 @@ TEST_F(GuildRankingsTest, PairThatCannotBeOpenedStopsBeforeTheScreenLine) {
   for (const Member& member : {kDeathKnight, kMystical, kThieving}) {
     SCOPED_TRACE(member.name);
     TestRun t;
-    t.run.config[member.slot].path = t.dir / "missing/GUILD";
+    t.config[member.slot].path = t.dir / "missing/GUILD";
     t.SetPlayers(GuildPlayers());
     EXPECT_THROW(member.write(t.run), RuntimeError);
     EXPECT_THAT(t.console.lines, IsEmpty());

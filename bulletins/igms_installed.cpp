@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/run_context.h"
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
+#include "context/batch_context.h"
 #include "gamedata/lock.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -21,7 +21,7 @@ constexpr int kSlot = 11;
 
 }  // namespace
 
-void WriteIgmsInstalled(RunContext& run) {
+void WriteIgmsInstalled(BatchContext& run) {
   BlankLines(run.console, 1);
   WriteColourLine(run.console, "  `!Reading in `$3RDPARTY.DAT `%...");
   WriteColourLine(run.console, "    `0Writing `!\"LORD IGMS INSTALLED `0bulletin `%...");

@@ -7,9 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/configuration.h"
 #include "bulletins/bulletins.h"
 #include "bulletins/test_run.h"
+#include "context/config_table.h"
 #include "gamedata/test_file_system.h"
 #include "render/colour.h"
 #include "tests/bulletin_texts.h"
@@ -25,7 +25,7 @@ const std::vector<std::string> kNoIgms = {" ", "   Sad times, these.  No IGMs ar
 class IgmsInstalledTest : public ::testing::Test {
  protected:
   IgmsInstalledTest() {
-    t_.run.config[11].path = t_.dir / "IGMS";
+    t_.config[11].path = t_.dir / "IGMS";
     t_.run.thirdPartyPath = t_.dir / "3RDPARTY.DAT";
   }
 
@@ -104,8 +104,8 @@ TEST_F(IgmsInstalledTest, ListThatIsADirectoryIsMissing) {
 
 // Listed rows are counted for the pause codes; every line read is a pause step.
 TEST_F(IgmsInstalledTest, PauseCodeFollowsTheEighteenthListedRow) {
-  t_.run.config[kPauseCodesSlot].enabled = true;
-  t_.run.config[kBbsSoftwareSlot].path = "Renegade";
+  t_.config[kPauseCodesSlot].enabled = true;
+  t_.config[kBbsSoftwareSlot].path = "Renegade";
   std::string list;
   std::vector<std::string> expected;
   for (int n = 1; n <= 20; ++n) {
@@ -123,8 +123,8 @@ TEST_F(IgmsInstalledTest, ListIsReadUnderItsLockUntilThePairIsClosed) {
     std::filesystem::remove(t_.dir / "3RDPARTY.DAT");
     if (present) std::ofstream(t_.dir / "3RDPARTY.DAT") << "A\r\nB\r\n";
     testing::LoggingFileSystem logging(*t_.fs);
-    RunContext run(logging, t_.clock, t_.console);
-    run.config[11].path = t_.dir / "IGMS";
+    BatchContext run(logging, t_.clock, t_.console, t_.config);
+    t_.config[11].path = t_.dir / "IGMS";
     run.thirdPartyPath = t_.dir / "3RDPARTY.DAT";
     WriteIgmsInstalled(run);
     std::vector<std::string> expected = {"create IGMS.ANX", "create IGMS.ANS", "create IGMS.ASX",

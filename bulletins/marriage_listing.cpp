@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_context.h"
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
+#include "context/batch_context.h"
 #include "gamedata/player_table.h"
 #include "platform/clock.h"
 #include "render/console_writer.h"
@@ -37,7 +37,7 @@ std::string_view CouplePhrase(Clock& clock) {
 
 // The row of record i: the couple row when its spouse is a record in use with a
 // higher number, else Tavelin's, else Violet's; empty when none applies.
-ColourText MarriageRow(RunContext& run, int i, int recordsInUse) {
+ColourText MarriageRow(BatchContext& run, int i, int recordsInUse) {
   const std::vector<PlayerRecord>& records = run.players.records;
   const PlayerRecord& record = records[static_cast<std::size_t>(i)];
   ColourText row;
@@ -58,7 +58,7 @@ ColourText MarriageRow(RunContext& run, int i, int recordsInUse) {
 
 }  // namespace
 
-void WriteMarriageListing(RunContext& run) {
+void WriteMarriageListing(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"MARRIAGE LISTING\" `0bulletin `%...");
   const ConfigPath& base = run.config[kSlot].path;
   BulletinFiles files(run, base);

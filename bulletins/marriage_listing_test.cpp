@@ -54,7 +54,7 @@ std::vector<PlayerSpec> Players(const std::vector<Record>& records) {
 
 class MarriageListingTest : public ::testing::Test {
  protected:
-  MarriageListingTest() { t_.run.config[6].path = t_.dir / "MARRY"; }
+  MarriageListingTest() { t_.config[6].path = t_.dir / "MARRY"; }
 
   // The .ASC lines after the header, the closing blank line left out.
   std::vector<std::string> Write(const std::vector<Record>& records, int violet = -1,
@@ -220,8 +220,8 @@ TEST_F(MarriageListingTest, PhraseIsDrawnFromTheTimeOfDayBeforeEachCouple) {
   // The clock is read once for every couple, just before its phrase is drawn.
   TickingClock ticking;
   ticking.timeOfDay = {.hours = 23, .minutes = 59, .seconds = 7, .hundredths = 10};
-  RunContext run(*t_.fs, ticking, t_.console);
-  run.config[6].path = t_.dir / "MARRY";
+  BatchContext run(*t_.fs, ticking, t_.console, t_.config);
+  t_.config[6].path = t_.dir / "MARRY";
   std::vector<Record> records;
   for (int couple = 0; couple < 20; ++couple) {
     records.push_back({.marriedTo = static_cast<std::int16_t>(2 * couple + 1)});

@@ -3,7 +3,7 @@
 #ifndef VELDRANK_BULLETINS_MASTERED_H_
 #define VELDRANK_BULLETINS_MASTERED_H_
 
-#include "render/bounded_text.h"
+#include "base/bounded_text.h"
 
 namespace veldrank {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_context.h"
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
 #include "bulletins/mastered.h"
+#include "context/batch_context.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
 #include "render/console_writer.h"
@@ -91,7 +91,7 @@ ColourText ColumnRow(const ColumnRanking& ranking, const PlayerTable& table, std
   return row;
 }
 
-void WriteColumnRanking(RunContext& run, const ColumnRanking& ranking) {
+void WriteColumnRanking(BatchContext& run, const ColumnRanking& ranking) {
   const ConfigPath& base = run.config[ranking.slot].path;
   BulletinFiles files(run, base);
   files.WriteHeader({
@@ -136,7 +136,7 @@ ColourText DragonSlayerRow(const PlayerTable& table, std::size_t i) {
 
 }  // namespace
 
-void WriteRomanticWarriors(RunContext& run) {
+void WriteRomanticWarriors(BatchContext& run) {
   const ColumnRanking ranking{
       .slot = 1,
       .titleIndent = 16,
@@ -155,7 +155,7 @@ void WriteRomanticWarriors(RunContext& run) {
   WriteColumnRanking(run, ranking);
 }
 
-void WriteDragonSlayers(RunContext& run) {
+void WriteDragonSlayers(BatchContext& run) {
   constexpr int kSlot = 5;
   const ConfigPath& base = run.config[kSlot].path;
   BulletinFiles files(run, base);
@@ -192,7 +192,7 @@ void WriteDragonSlayers(RunContext& run) {
   WriteHtmlPage(run, base, "THE DRAGON SLAYERS");
 }
 
-void WriteSuperWarriors(RunContext& run) {
+void WriteSuperWarriors(BatchContext& run) {
   const ColumnRanking ranking{
       .slot = 7,
       .titleIndent = 18,
@@ -210,7 +210,7 @@ void WriteSuperWarriors(RunContext& run) {
   WriteColumnRanking(run, ranking);
 }
 
-void WriteMoneyGrabbers(RunContext& run) {
+void WriteMoneyGrabbers(BatchContext& run) {
   // No gold test here: negative amounts are shown as the table holds them.
   const ColumnRanking ranking{
       .slot = 8,

@@ -2,10 +2,10 @@
 // after reading, with level, mastered skills, status and means of travel.
 #include <string>
 
-#include "app/run_context.h"
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
 #include "bulletins/mastered.h"
+#include "context/batch_context.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
 #include "render/console_writer.h"
@@ -57,7 +57,7 @@ ColourText PlayerRankingsRow(const PlayerTable& table, std::size_t n) {
 
 }  // namespace
 
-void WritePlayerRankings(RunContext& run) {
+void WritePlayerRankings(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"PLAYER RANKINGS\" `0bulletin `%...");
   const ConfigPath& base = run.config[kSlot].path;
   BulletinFiles files(run, base);

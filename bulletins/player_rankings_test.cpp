@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 
 class PlayerRankingsTest : public ::testing::Test {
  protected:
-  PlayerRankingsTest() { t_.run.config[0].path = t_.dir / "TOP"; }
+  PlayerRankingsTest() { t_.config[0].path = t_.dir / "TOP"; }
 
   // The rows of the bulletin written for these players, as the .ASC and .ANS files hold them.
   void Write(const std::vector<PlayerSpec>& players) {

@@ -12,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run_context.h"
+#include "context/batch_context.h"
+#include "context/config_table.h"
 #include "gamedata/player_table.h"
 #include "platform/fake_clock.h"
 #include "platform/file_system.h"
@@ -79,7 +80,9 @@ struct TestRun {
   std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
   FakeClock clock;
   RecordingConsole console;
-  RunContext run{*fs, clock, console};
+  /// The configuration the bulletins read; the run sees it read-only.
+  ConfigTable config;
+  BatchContext run{*fs, clock, console, config};
 };
 
 }  // namespace veldrank

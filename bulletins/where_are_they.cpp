@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/run_context.h"
+#include "base/text.h"
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
+#include "context/batch_context.h"
 #include "gamedata/lock.h"
 #include "gamedata/player_table.h"
 #include "platform/file_system.h"
@@ -28,21 +29,18 @@ constexpr int kSlot = 10;
 // player whose note file name is not among them has none, which spares a
 // case-blind search of the folder for each of them. nullopt when the folder
 // cannot be listed: then every note file name is tested.
-std::optional<std::set<std::string>> GameFolderNames(RunContext& run) {
+std::optional<std::set<std::string>> GameFolderNames(BatchContext& run) {
   std::vector<std::string> names;
   if (run.fs.ListNames(run.gameDirectory, &names) != 0) return std::nullopt;
   std::set<std::string> lowerCased;
-  for (std::string& name : names) {
-    for (char& c : name) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    lowerCased.insert(std::move(name));
-  }
+  for (const std::string& name : names) lowerCased.insert(AsciiLowerCased(name));
   return lowerCased;
 }
 
 // The note of record i: its first line, with the "Other Place" words when
 // nothing follows that line. nullopt when there is no note file, or when one
 // found a moment ago cannot be read after all: that counts as no note.
-std::optional<Text255> ReadNote(RunContext& run, int i,
+std::optional<Text255> ReadNote(BatchContext& run, int i,
                                 const std::optional<std::set<std::string>>& folderNames) {
   const std::string name = "out." + std::to_string(i);
   if (folderNames && folderNames->count(name) == 0) return std::nullopt;
@@ -62,7 +60,7 @@ std::optional<Text255> ReadNote(RunContext& run, int i,
 }
 
 // The row of a living player; nullopt for a deleted or dead one.
-std::optional<ColourText> WhereRow(RunContext& run, int i,
+std::optional<ColourText> WhereRow(BatchContext& run, int i,
                                    const std::optional<std::set<std::string>>& folderNames) {
   const PlayerRecord& record = run.players.records[static_cast<std::size_t>(i)];
   if (record.IsDeleted() || record.dead() != 0) return std::nullopt;
@@ -83,7 +81,7 @@ std::optional<ColourText> WhereRow(RunContext& run, int i,
 
 }  // namespace
 
-void WriteWhereAreThey(RunContext& run) {
+void WriteWhereAreThey(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"WHERE ARE THEY?\" `0bulletin `%...");
   const ConfigPath& base = run.config[kSlot].path;
   BulletinFiles files(run, base);

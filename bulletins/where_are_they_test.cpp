@@ -36,7 +36,7 @@ PlayerSpec Player(const std::string& name, std::uint8_t dead = 0, std::uint8_t i
 class WhereAreTheyTest : public ::testing::Test {
  protected:
   WhereAreTheyTest() {
-    t_.run.config[10].path = t_.dir / "WHERE";
+    t_.config[10].path = t_.dir / "WHERE";
     t_.run.gameDirectory = t_.dir.path() + "/";
   }
 
@@ -158,8 +158,8 @@ TEST_F(WhereAreTheyTest, NoteIsReadUnderItsOwnLock) {
   WriteNote("out.3", "three\r\n");
   WriteNote("out.12", "twelve\r\n");
   testing::LoggingFileSystem logging(*t_.fs);
-  RunContext run(logging, t_.clock, t_.console);
-  run.config[10].path = t_.dir / "WHERE";
+  BatchContext run(logging, t_.clock, t_.console, t_.config);
+  t_.config[10].path = t_.dir / "WHERE";
   run.gameDirectory = t_.dir.path() + "/";
   t_.SetPlayers(players);
   run.players = t_.run.players;
@@ -190,8 +190,8 @@ TEST_F(WhereAreTheyTest, UnreadableNoteCountsAsNone) {
     } else {
       logging.readError = EIO;
     }
-    RunContext run(faulty, t_.clock, t_.console);
-    run.config[10].path = t_.dir / "WHERE";
+    BatchContext run(faulty, t_.clock, t_.console, t_.config);
+    t_.config[10].path = t_.dir / "WHERE";
     run.gameDirectory = t_.dir.path() + "/";
     run.players = t_.run.players;
     WriteWhereAreThey(run);

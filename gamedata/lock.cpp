@@ -52,4 +52,18 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
 
 void ReleaseLock(FileSystem& fs, std::string_view path) { DeleteIfPresent(fs, LockFileName(path)); }
 
+bool CanCreateFile(FileSystem& fs, std::string_view path) {
+  if (fs.Exists(path)) return !fs.IsDirectory(path);
+  int error = 0;
+  std::unique_ptr<OutputFile> file = fs.Create(path, &error);
+  if (file == nullptr) return false;
+  const int closeError = file->Close();
+  file.reset();
+  const int removeError = fs.Remove(path);
+  // A close failure is the first fault; the file is still taken away when it can be.
+  CheckFileOperation(closeError, "closing", fs, path);
+  CheckFileOperation(removeError, "deleting", fs, path);
+  return true;
+}
+
 }  // namespace veldrank

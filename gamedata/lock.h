@@ -27,6 +27,12 @@ std::string LockFileName(std::string_view path);
 /// reading; false otherwise (missing, a directory, no access).
 bool FileReadable(FileSystem& fs, std::string_view path);
 
+/// Whether a file can be created under `path`. A name that does not exist is
+/// created, closed and deleted again: true when the creation succeeded. An existing
+/// file is left untouched: true. A directory: false. Throws RuntimeError
+/// ("closing" / "deleting") when the file it created cannot be closed or deleted.
+bool CanCreateFile(FileSystem& fs, std::string_view path);
+
 /// Deletes `path` when FileReadable finds it; does nothing otherwise.
 /// Throws RuntimeError ("deleting") when the removal fails.
 void DeleteIfPresent(FileSystem& fs, std::string_view path);

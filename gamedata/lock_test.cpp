@@ -6,14 +6,18 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gamedata/test_file_system.h"
 #include "platform/errors.h"
 #include "platform/fake_clock.h"
 #include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
+#include "platform/memory_file_system.h"
 #include "platform/temp_dir.h"
 
 namespace veldrank {
@@ -212,6 +216,133 @@ TEST_F(LockTest, LockThatVanishesJustBeforeItsRemovalIsNoError) {
   EXPECT_TRUE(Present(lock_));
   DeleteIfPresent(racing, dir_ / "OLD.ANS");
   EXPECT_FALSE(Present(dir_ / "OLD.ANS"));
+}
+
+// A file system whose answers and failures the test sets, recording what is done to it.
+// Calls it does not script go to a file system in memory.
+class ScriptedFileSystem : public FileSystemWrapper {
+ public:
+  ScriptedFileSystem() : FileSystemWrapper(memory_) {}
+
+  class File : public OutputFile {
+   public:
+    explicit File(ScriptedFileSystem& owner) : owner_(owner) {}
+    int Write(std::string_view) override { return 0; }
+    int Close() override {
+      owner_.calls.push_back("close");
+      return owner_.closeError;
+    }
+
+   private:
+    ScriptedFileSystem& owner_;
+  };
+
+  std::string HostPath(std::string_view path) override { return "/host/" + std::string(path); }
+  bool Exists(std::string_view) override { return exists; }
+  bool IsDirectory(std::string_view) override { return isDirectory; }
+  bool CanRead(std::string_view) override { return exists && !isDirectory; }
+  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
+    calls.push_back("create " + std::string(path));
+    if (createError != 0) {
+      *error = createError;
+      return nullptr;
+    }
+    return std::make_unique<File>(*this);
+  }
+  int Remove(std::string_view path) override {
+    calls.push_back("remove " + std::string(path));
+    return removeError;
+  }
+
+  bool exists = false;
+  bool isDirectory = false;
+  int createError = 0;
+  int closeError = 0;
+  int removeError = 0;
+  std::vector<std::string> calls;
+
+ private:
+  MemoryFileSystem memory_;
+};
+
+TEST(CanCreateFileTest, CreatesClosesAndRemovesATestFile) {
+  ScriptedFileSystem fs;
+  EXPECT_TRUE(CanCreateFile(fs, "C:\\BULL\\TOP.ANS"));
+  EXPECT_EQ(fs.calls, (std::vector<std::string>{"create C:\\BULL\\TOP.ANS", "close",
+                                                "remove C:\\BULL\\TOP.ANS"}));
+}
+
+TEST(CanCreateFileTest, FailedCreationIsFalseAndRemovesNothing) {
+  ScriptedFileSystem fs;
+  fs.createError = 2;
+  EXPECT_FALSE(CanCreateFile(fs, "X"));
+  EXPECT_EQ(fs.calls, std::vector<std::string>{"create X"});
+}
+
+TEST(CanCreateFileTest, ExistingNamesAreNotTouched) {
+  ScriptedFileSystem fs;
+  fs.exists = true;
+  EXPECT_TRUE(CanCreateFile(fs, "FILE"));
+  fs.isDirectory = true;
+  EXPECT_FALSE(CanCreateFile(fs, "DIR"));
+  EXPECT_TRUE(fs.calls.empty());
+}
+
+TEST(CanCreateFileTest, CloseFailureStopsTheRunAfterRemovingTheFile) {
+  ScriptedFileSystem fs;
+  fs.closeError = 28;
+  try {
+    CanCreateFile(fs, "TOP.ANS");
+    FAIL() << "no RuntimeError";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code(), 28);
+    EXPECT_EQ(e.line().rfind("Runtime error 28 closing /host/TOP.ANS: ", 0), 0u) << e.line();
+  }
+  EXPECT_EQ(fs.calls.back(), "remove TOP.ANS");
+}
+
+TEST(CanCreateFileTest, RemoveFailureStopsTheRun) {
+  ScriptedFileSystem fs;
+  fs.removeError = 13;
+  try {
+    CanCreateFile(fs, "TOP.ANS");
+    FAIL() << "no RuntimeError";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code(), 13);
+    EXPECT_EQ(e.line().rfind("Runtime error 13 deleting /host/TOP.ANS: ", 0), 0u) << e.line();
+  }
+}
+
+class CanCreateFileOnDiskTest : public ::testing::Test {
+ protected:
+  bool DirectoryIsEmpty() const { return std::filesystem::is_empty(dir_.path()); }
+
+  TempDir dir_;
+  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+};
+
+TEST_F(CanCreateFileOnDiskTest, NewNameIsTrueAndLeavesNothing) {
+  EXPECT_TRUE(CanCreateFile(*fs_, dir_ / "TOP.ANS"));
+  EXPECT_TRUE(DirectoryIsEmpty());
+}
+
+TEST_F(CanCreateFileOnDiskTest, NameInAMissingDirectoryIsFalseAndLeavesNothing) {
+  EXPECT_FALSE(CanCreateFile(*fs_, dir_ / "NOSUCH/TOP.ANS"));
+  EXPECT_TRUE(DirectoryIsEmpty());
+}
+
+TEST_F(CanCreateFileOnDiskTest, ExistingFileIsTrueAndUnchanged) {
+  const std::string path = dir_ / "TOP.ANS";
+  std::ofstream(path, std::ios::binary) << "keep\r\n";
+  EXPECT_TRUE(CanCreateFile(*fs_, path));
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep\r\n");
+}
+
+TEST_F(CanCreateFileOnDiskTest, DirectoryNameIsFalse) {
+  std::filesystem::create_directory(dir_ / "BULL");
+  EXPECT_FALSE(CanCreateFile(*fs_, dir_ / "BULL"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "BULL"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/bounded_text.h"
+#include "base/bounded_text.h"
 
 namespace veldrank {
 

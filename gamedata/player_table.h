@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/bounded_text.h"
 #include "gamedata/player_record.h"
-#include "render/bounded_text.h"
 
 namespace veldrank {
 

@@ -13,40 +13,33 @@
 
 namespace veldrank::testing {
 
-class LoggingFileSystem : public FileSystem {
+class LoggingFileSystem : public FileSystemWrapper {
  public:
-  explicit LoggingFileSystem(FileSystem& real) : real_(real) {}
+  explicit LoggingFileSystem(FileSystem& real) : FileSystemWrapper(real) {}
 
   /// "create NAME", "open NAME", "close NAME", "remove NAME", by last path component.
   std::vector<std::string> log;
   /// The error number every Read of an open file gives instead of reading; 0 reads.
   int readError = 0;
 
-  std::string HostPath(std::string_view path) override { return real_.HostPath(path); }
-  bool Exists(std::string_view path) override { return real_.Exists(path); }
-  bool IsDirectory(std::string_view path) override { return real_.IsDirectory(path); }
-  bool CanRead(std::string_view path) override { return real_.CanRead(path); }
-
   std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) override {
     log.push_back("open " + Name(path));
-    std::unique_ptr<InputFile> file = real_.OpenForReading(path, error);
+    std::unique_ptr<InputFile> file = target().OpenForReading(path, error);
     if (file == nullptr) return nullptr;
     return std::make_unique<LoggedInput>(std::move(file), this, Name(path));
   }
   std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
     log.push_back("create " + Name(path));
-    return real_.Create(path, error);
+    return target().Create(path, error);
   }
-  std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) override {
-    return real_.OpenForAppend(path, error);
+  std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) override {
+    log.push_back("create " + Name(path));
+    return target().CreateAsGiven(path, error);
   }
   int Remove(std::string_view path) override {
     log.push_back("remove " + Name(path));
-    return real_.Remove(path);
+    return target().Remove(path);
   }
-  int Rename(std::string_view from, std::string_view to) override { return real_.Rename(from, to); }
-  int GetMode(std::string_view path, unsigned* mode) override { return real_.GetMode(path, mode); }
-  int SetMode(std::string_view path, unsigned mode) override { return real_.SetMode(path, mode); }
 
  private:
   class LoggedInput : public InputFile {
@@ -69,8 +62,6 @@ class LoggingFileSystem : public FileSystem {
     const std::size_t slash = path.find_last_of("/\\");
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
   }
-
-  FileSystem& real_;
 };
 
 }  // namespace veldrank::testing

@@ -1,12 +1,8 @@
 #include "platform/dos_path.h"
 
+#include "base/text.h"
+
 namespace veldrank {
-
-namespace {
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-}  // namespace
 
 std::string DosPathToHost(std::string_view dosPath) {
   if (dosPath.size() >= 2 && IsAsciiLetter(dosPath[0]) && dosPath[1] == ':') {

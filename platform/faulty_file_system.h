@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/file_system.h"
 
 namespace veldrank {
 
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public FileSystemWrapper {
  public:
   using PathMatch = std::function<bool(std::string_view path)>;
 
@@ -24,11 +25,7 @@ class FaultyFileSystem : public FileSystem {
   static PathMatch EndsWith(std::string suffix) {
     return [suffix = std::move(suffix)](std::string_view path) {
       if (path.size() < suffix.size()) return false;
-      const std::string_view tail = path.substr(path.size() - suffix.size());
-      for (std::size_t i = 0; i < tail.size(); ++i) {
-        if (Lower(tail[i]) != Lower(suffix[i])) return false;
-      }
-      return true;
+      return EqualIgnoringAsciiCase(path.substr(path.size() - suffix.size()), suffix);
     };
   }
   /// Matches every path.
@@ -37,9 +34,9 @@ class FaultyFileSystem : public FileSystem {
   }
 
   /// `inner` must outlive this file system and the files it opens.
-  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+  explicit FaultyFileSystem(FileSystem& inner) : FileSystemWrapper(inner), inner_(inner) {}
 
-  /// Create and OpenForAppend of matching paths fail with `error`.
+  /// Create, CreateAsGiven and OpenForAppend of matching paths fail with `error`.
   void FailCreate(PathMatch match, int error) { create_.push_back({std::move(match), error}); }
   /// OpenForReading of matching paths fails with `error`; CanRead stays as it is,
   /// like a file that is there but cannot be read when it is opened.
@@ -61,11 +58,6 @@ class FaultyFileSystem : public FileSystem {
   /// How many failures have been made so far.
   int failures() const { return failures_; }
 
-  std::string HostPath(std::string_view path) override { return inner_.HostPath(path); }
-  bool Exists(std::string_view path) override { return inner_.Exists(path); }
-  bool IsDirectory(std::string_view path) override { return inner_.IsDirectory(path); }
-  bool CanRead(std::string_view path) override { return inner_.CanRead(path); }
-
   std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) override {
     if (const int injected = Injected(read_, path); injected != 0) {
       *error = injected;
@@ -75,6 +67,9 @@ class FaultyFileSystem : public FileSystem {
   }
   std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
     return OpenOutput(path, error, [&] { return inner_.Create(path, error); });
+  }
+  std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) override {
+    return OpenOutput(path, error, [&] { return inner_.CreateAsGiven(path, error); });
   }
   std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) override {
     return OpenOutput(path, error, [&] { return inner_.OpenForAppend(path, error); });
@@ -87,7 +82,6 @@ class FaultyFileSystem : public FileSystem {
     const int injected = Injected(rename_, from);
     return injected != 0 ? injected : inner_.Rename(from, to);
   }
-  int GetMode(std::string_view path, unsigned* mode) override { return inner_.GetMode(path, mode); }
   int SetMode(std::string_view path, unsigned mode) override {
     const int injected = Injected(setMode_, path);
     return injected != 0 ? injected : inner_.SetMode(path, mode);
@@ -138,8 +132,6 @@ class FaultyFileSystem : public FileSystem {
     int closeError_;
     bool failed_ = false;
   };
-
-  static char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
   // The error of the first rule that matches the path, counted as a failure; 0 if none.
   int Injected(const std::vector<Rule>& rules, std::string_view path) {

@@ -59,20 +59,14 @@ class FileSystem {
   /// As Create, for a name the caller has just found missing in every letter
   /// case: the last name is taken exactly as given, without looking for it in
   /// another letter case again (its folders are still found case-blind).
-  virtual std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) {
-    return Create(path, error);
-  }
+  virtual std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) = 0;
   /// Opens a file for writing at its end, creating it when missing; *error is 0.
   /// On failure nullptr and *error set.
   virtual std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) = 0;
   /// The names of the entries of a folder, for a caller about to test many names
   /// in it: one listing instead of a case-blind lookup per missing name.
   /// Returns 0 or the error number; ENOSYS where a file system cannot list.
-  virtual int ListNames(std::string_view folder, std::vector<std::string>* names) {
-    (void)folder;
-    (void)names;
-    return ENOSYS;
-  }
+  virtual int ListNames(std::string_view folder, std::vector<std::string>* names) = 0;
   /// Deletes a file. Returns 0 or the error number.
   virtual int Remove(std::string_view path) = 0;
   /// Moves a file to another name. Returns 0 or the error number.
@@ -81,6 +75,48 @@ class FileSystem {
   virtual int GetMode(std::string_view path, unsigned* mode) = 0;
   /// Sets the permission bits of a file. Returns 0 or the error number.
   virtual int SetMode(std::string_view path, unsigned mode) = 0;
+};
+
+/// Passes every call to another file system. Wrappers that change a few calls
+/// (fault injection, logging) derive from it and override only those, so that
+/// every other call takes exactly the path the wrapped file system takes.
+class FileSystemWrapper : public FileSystem {
+ public:
+  explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
+
+  /// The file system every call is passed to.
+  FileSystem& target() const { return target_; }
+
+  std::string HostPath(std::string_view path) override { return target_.HostPath(path); }
+  bool Exists(std::string_view path) override { return target_.Exists(path); }
+  bool IsDirectory(std::string_view path) override { return target_.IsDirectory(path); }
+  bool CanRead(std::string_view path) override { return target_.CanRead(path); }
+  std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) override {
+    return target_.OpenForReading(path, error);
+  }
+  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
+    return target_.Create(path, error);
+  }
+  std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) override {
+    return target_.CreateAsGiven(path, error);
+  }
+  std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) override {
+    return target_.OpenForAppend(path, error);
+  }
+  int ListNames(std::string_view folder, std::vector<std::string>* names) override {
+    return target_.ListNames(folder, names);
+  }
+  int Remove(std::string_view path) override { return target_.Remove(path); }
+  int Rename(std::string_view from, std::string_view to) override {
+    return target_.Rename(from, to);
+  }
+  int GetMode(std::string_view path, unsigned* mode) override {
+    return target_.GetMode(path, mode);
+  }
+  int SetMode(std::string_view path, unsigned mode) override { return target_.SetMode(path, mode); }
+
+ private:
+  FileSystem& target_;
 };
 
 /// The host's file system, with DOS path mapping and case-blind name lookup.

@@ -11,7 +11,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/text.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 
@@ -48,8 +50,25 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
     return Open(path, error, true);
   }
+  std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) override {
+    // The folder is found case-blind, the name is taken as given.
+    const std::string key = Key(path);
+    return OpenKey(Find(Parent(key)) + (Parent(key) == "/" ? "" : "/") + Name(key), error, true);
+  }
   std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) override {
     return Open(path, error, false);
+  }
+  int ListNames(std::string_view folder, std::vector<std::string>* names) override {
+    const std::string key = Find(folder);
+    if (folders_.count(key) == 0) return files_.count(key) != 0 ? ENOTDIR : ENOENT;
+    names->clear();
+    for (const auto& [name, bytes] : files_) {
+      if (Parent(name) == key) names->push_back(Name(name));
+    }
+    for (const std::string& name : folders_) {
+      if (name != "/" && Parent(name) == key) names->push_back(Name(name));
+    }
+    return 0;
   }
   int Remove(std::string_view path) override {
     const std::string key = Find(path);
@@ -115,7 +134,9 @@ class MemoryFileSystem : public FileSystem {
   };
 
   std::unique_ptr<OutputFile> Open(std::string_view path, int* error, bool truncate) {
-    const std::string key = Find(path);
+    return OpenKey(Find(path), error, truncate);
+  }
+  std::unique_ptr<OutputFile> OpenKey(const std::string& key, int* error, bool truncate) {
     if (folders_.count(key) != 0) {
       *error = EISDIR;
       return nullptr;
@@ -140,24 +161,17 @@ class MemoryFileSystem : public FileSystem {
     const std::size_t slash = key.rfind('/');
     return slash == 0 ? "/" : key.substr(0, slash);
   }
-  static bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-      if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-  }
+  static std::string Name(const std::string& key) { return key.substr(key.rfind('/') + 1); }
   // The key of an existing file or folder matching without regard to letter case
   // (an exact match first); the exact key when there is none.
   std::string Find(std::string_view path) const {
     const std::string key = Key(path);
     if (files_.count(key) != 0 || folders_.count(key) != 0) return key;
     for (const auto& [name, bytes] : files_) {
-      if (SameIgnoringCase(name, key)) return name;
+      if (EqualIgnoringAsciiCase(name, key)) return name;
     }
     for (const std::string& name : folders_) {
-      if (SameIgnoringCase(name, key)) return name;
+      if (EqualIgnoringAsciiCase(name, key)) return name;
     }
     return key;
   }

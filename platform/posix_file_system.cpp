@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 
@@ -27,16 +28,6 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kReadBufferSize = 16 * 1024;
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 // The entry of `directory` ("" for the current one) that matches `name` without
 // regard to ASCII letter case, the first in byte order; nothing when none does.
 std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name) {
@@ -46,7 +37,7 @@ std::optional<std::string> FindCaseBlind(const std::string& directory, std::stri
   while (const dirent* entry = readdir(dir)) {
     std::string_view entryName(entry->d_name);
     if (entryName == "." || entryName == "..") continue;
-    if (!EqualsIgnoringAsciiCase(entryName, name)) continue;
+    if (!EqualIgnoringAsciiCase(entryName, name)) continue;
     // std::string compares as unsigned bytes, which is the byte order wanted.
     if (!best || std::string(entryName) < *best) best = std::string(entryName);
   }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "base/text.h"
+
 namespace veldrank {
 namespace {
 
@@ -13,8 +15,6 @@ constexpr char kTilde = '~';
 constexpr std::string_view FirstOfText(std::string_view text) {
   return text.substr(0, Text255::kMaxLength);
 }
-
-constexpr char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 constexpr const ColourCode* FindColourCode(char code) {
   for (const ColourCode& entry : ColourCodeTable) {
@@ -43,7 +43,7 @@ static_assert(TableIsConsistent());
 
 // Characters a tilde sequence takes away, the tilde included, by the letter after it.
 constexpr std::size_t TildeSequenceLength(char letter) {
-  switch (UpperLetter(letter)) {
+  switch (AsciiUpper(letter)) {
     case 'B':
     case 'F':
       return 3;
@@ -99,7 +99,7 @@ Text255 ToTildeCodes(std::string_view text) {
       work.erase(pos, 1);
       break;
     }
-    const char code = UpperLetter(work[pos + 1]);
+    const char code = AsciiUpper(work[pos + 1]);
     if (const ColourCode* entry = FindColourCode(code)) {
       work.replace(pos, 2, entry->tildeForm);
       if (work.size() > Text255::kMaxLength) work.resize(Text255::kMaxLength);

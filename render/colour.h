@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "render/bounded_text.h"
+#include "base/bounded_text.h"
 
 namespace veldrank {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "base/bounded_text.h"
 #include "platform/console.h"
-#include "render/bounded_text.h"
 #include "render/colour.h"
 
 namespace veldrank {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/text.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 
@@ -51,13 +52,7 @@ Text255 GroupedNumber(std::int32_t number) {
   return result;
 }
 
-Text255 UpperCase(std::string_view text) {
-  std::string result(FirstOfText(text));
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return Text255(result);
-}
+Text255 UpperCase(std::string_view text) { return Text255(AsciiUpperCased(FirstOfText(text))); }
 
 Text255 BeforeSemicolon(std::string_view text) {
   text = FirstOfText(text);
@@ -73,26 +68,22 @@ Text255 AfterSemicolon(std::string_view text) {
   return Text255(text.substr(semicolon + 1));
 }
 
+Text255 WithoutExtension(std::string_view path) {
+  // Only the file's own name has an extension: a full stop in a folder's name
+  // (the program's directory may hold one) must not cut the path there.
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
+  const std::size_t stop = path.rfind('.');
+  if (stop == std::string_view::npos || stop <= nameStart) return path;
+  return path.substr(0, stop);
+}
+
 Text255 WithBackslash(std::string_view path) {
   Text255 result(path);
   if (result.empty()) return result;
   const char last = result[result.size() - 1];
   if (last != '\\' && last != '/' && last != ':') result += '\\';
   return result;
-}
-
-bool CanCreateFile(FileSystem& fs, std::string_view path) {
-  if (fs.Exists(path)) return !fs.IsDirectory(path);
-  int error = 0;
-  std::unique_ptr<OutputFile> file = fs.Create(path, &error);
-  if (file == nullptr) return false;
-  const int closeError = file->Close();
-  file.reset();
-  const int removeError = fs.Remove(path);
-  // A close failure is the first fault; the file is still taken away when it can be.
-  CheckFileOperation(closeError, "closing", fs, path);
-  CheckFileOperation(removeError, "deleting", fs, path);
-  return true;
 }
 
 }  // namespace veldrank

@@ -1,13 +1,13 @@
 // Text, number and DOS path operations for columns, file names and keywords.
 // Every result is a text of at most 255 characters (what would be longer is cut);
-// only CanCreateFile touches the file system, and only through FileSystem.
+// none of them touches the file system.
 #ifndef VELDRANK_RENDER_FORMAT_H_
 #define VELDRANK_RENDER_FORMAT_H_
 
 #include <cstdint>
 #include <string_view>
 
-#include "render/bounded_text.h"
+#include "base/bounded_text.h"
 
 namespace veldrank {
 
@@ -37,15 +37,13 @@ Text255 BeforeSemicolon(std::string_view text);
 /// The part after the first semicolon; the whole text when there is none.
 Text255 AfterSemicolon(std::string_view text);
 
+/// The path without its extension: the part before the last full stop of its
+/// last name, or the whole path when that name has none or starts with it.
+Text255 WithoutExtension(std::string_view path);
+
 /// The path with a backslash appended, unless it is empty or already ends in a
 /// backslash, a slash or a colon.
 Text255 WithBackslash(std::string_view path);
-
-/// Whether a file can be created under `path`. A name that does not exist is
-/// created, closed and deleted again: true when the creation succeeded. An existing
-/// file is left untouched: true. A directory: false. Throws RuntimeError
-/// ("closing" / "deleting") when the file it created cannot be closed or deleted.
-bool CanCreateFile(FileSystem& fs, std::string_view path);
 
 }  // namespace veldrank
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/bounded_text.h"
 #include "gamedata/lock.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
-#include "render/bounded_text.h"
 #include "render/cp437.h"
 
 namespace veldrank {

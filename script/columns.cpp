@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "base/text.h"
 #include "bulletins/mastered.h"
 #include "gamedata/player_record.h"
 #include "gamedata/player_table.h"
@@ -118,11 +119,6 @@ std::vector<std::string_view> ColumnWords(std::string_view columns) {
     columns.remove_prefix(comma + 1);
   }
   return words;
-}
-
-Text255 TrimRight(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
 ColourText ColumnHeaderLine(std::string_view columns) {

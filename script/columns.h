@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/bounded_text.h"
+#include "base/bounded_text.h"
 
 namespace veldrank {
 
@@ -40,9 +40,6 @@ const Column* FindColumn(std::string_view word);
 /// The words of a column list: each text before a comma, in order, empty ones
 /// included; what follows the last comma is no word.
 std::vector<std::string_view> ColumnWords(std::string_view columns);
-
-/// The text without the blanks (character 32) at its end; other characters stay.
-Text255 TrimRight(std::string_view text);
 
 /// "`2", four blanks, then each known column's header text and blanks, trimmed.
 ColourText ColumnHeaderLine(std::string_view columns);

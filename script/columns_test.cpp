@@ -232,12 +232,5 @@ TEST(ColumnOverflowTest, CutsHeaderAndRowAt255Characters) {
             row);
 }
 
-TEST(TrimRightTest, RemovesOnlyTrailingBlanks) {
-  EXPECT_EQ(TrimRight("  a b  "), "  a b");
-  EXPECT_EQ(TrimRight("a\t"), "a\t");
-  EXPECT_EQ(TrimRight("   "), "");
-  EXPECT_EQ(TrimRight(""), "");
-}
-
 }  // namespace
 }  // namespace veldrank

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/bounded_text.h"
+#include "base/bounded_text.h"
 
 namespace veldrank {
 

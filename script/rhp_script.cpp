@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_context.h"
+#include "context/batch_context.h"
 #include "gamedata/lock.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -18,7 +18,7 @@
 
 namespace veldrank {
 
-void ReadRhpScript(RunContext& run, int slot) {
+void ReadRhpScript(BatchContext& run, int slot) {
   const Text255 path = run.homeDirectory + BeforeSemicolon(run.config[slot].path);
   AcquireLock(run.fs, run.clock, path);
   int error = 0;

@@ -5,12 +5,12 @@
 
 namespace veldrank {
 
-struct RunContext;
+struct BatchContext;
 
 /// Reads the script of the slot under its lock and, when it is accepted, writes
 /// its bulletin; a rejected or unreadable script writes nothing and reports
 /// nothing. Throws RuntimeError when a lock operation or the bulletin fails.
-void ReadRhpScript(RunContext& run, int slot);
+void ReadRhpScript(BatchContext& run, int slot);
 
 }  // namespace veldrank
 

@@ -34,10 +34,10 @@ class ReadRhpScriptTest : public ::testing::Test {
   }
 
   // The script in the home folder and slot 13 naming it, as `run` sees them.
-  void Configure(RunContext& run, const std::string& script) {
+  void Configure(BatchContext& run, const std::string& script) {
     std::ofstream(t_.dir / "home/LEVELS.RHP", std::ios::binary) << script;
     run.homeDirectory = t_.dir / "home/";
-    run.config[13] = {true, "LEVELS.RHP;" + (t_.dir / "out/LEVELS")};
+    t_.config[13] = {true, "LEVELS.RHP;" + (t_.dir / "out/LEVELS")};
     run.players = t_.run.players;
   }
   std::vector<std::string> OutputFiles() {
@@ -54,7 +54,7 @@ class ReadRhpScriptTest : public ::testing::Test {
 
 TEST_F(ReadRhpScriptTest, ReadsTheScriptUnderItsLockThenWritesItsBulletin) {
   testing::LoggingFileSystem logging(*t_.fs);
-  RunContext run(logging, t_.clock, t_.console);
+  BatchContext run(logging, t_.clock, t_.console, t_.config);
   Configure(run, kScript);
   ReadRhpScript(run, 13);
   ASSERT_GE(logging.log.size(), 4u);
@@ -99,7 +99,7 @@ TEST_F(ReadRhpScriptTest, AScriptThatCannotBeReadAfterAllCountsAsEmpty) {
     } else {
       logging.readError = EIO;
     }
-    RunContext run(faulty, t_.clock, t_.console);
+    BatchContext run(faulty, t_.clock, t_.console, t_.config);
     Configure(run, kScript);
     ReadRhpScript(run, 13);
     EXPECT_THAT(OutputFiles(), ElementsAre());

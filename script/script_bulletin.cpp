@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/run_context.h"
 #include "bulletins/frame.h"
+#include "context/batch_context.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
 #include "render/console_writer.h"
@@ -15,7 +15,7 @@
 
 namespace veldrank {
 
-void WriteScriptBulletin(RunContext& run, const RhpScriptSettings& settings) {
+void WriteScriptBulletin(BatchContext& run, const RhpScriptSettings& settings) {
   const Text255& listName = settings.listName;
   WriteColourLine(run.console, ColourText("    `0Writing `$") + listName + " `0bulletin `%... ");
   const Text255 base = AfterSemicolon(run.config[settings.slot].path);

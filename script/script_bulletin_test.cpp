@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/configuration.h"
 #include "bulletins/test_run.h"
+#include "context/config_table.h"
 #include "render/colour.h"
 #include "render/pause_codes.h"
 #include "script/rhp_reader.h"
@@ -30,7 +30,7 @@ PlayerSpec Player(const std::string& name, std::int16_t strength) {
 
 class ScriptBulletinTest : public ::testing::Test {
  protected:
-  ScriptBulletinTest() { t_.run.config[14].path = "STRONG.RHP;" + (t_.dir / "STRONG"); }
+  ScriptBulletinTest() { t_.config[14].path = "STRONG.RHP;" + (t_.dir / "STRONG"); }
 
   // The settings of an accepted script for slot 14.
   RhpScriptSettings Settings(const std::string& sortBy, const std::string& columns,
@@ -124,8 +124,8 @@ TEST_F(ScriptBulletinTest, TotalGoldBeyondTheSignedRangeSortsBelowPositiveTotals
 }
 
 TEST_F(ScriptBulletinTest, TakesAPauseStepAfterEachRow) {
-  t_.run.config[kPauseCodesSlot].enabled = true;
-  t_.run.config[kBbsSoftwareSlot].path = "Ezycom";
+  t_.config[kPauseCodesSlot].enabled = true;
+  t_.config[kBbsSoftwareSlot].path = "Ezycom";
   std::vector<PlayerSpec> players;
   for (int n = 0; n < 19; ++n) players.push_back(Player("P" + std::to_string(n), 0));
   t_.SetPlayers(players);

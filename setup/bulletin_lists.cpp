@@ -7,8 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "app/configuration.h"
-#include "app/run_context.h"
+#include "context/config_table.h"
+#include "context/setup_context.h"
+#include "gamedata/lock.h"
 #include "platform/console.h"
 #include "render/console_writer.h"
 #include "render/format.h"
@@ -31,16 +32,16 @@ struct BulletinList {
   std::string_view largest;   // the largest row number
   std::string_view notUsed;   // the path of a slot switched off
   // Asks for the files of a row being switched on: the slot's new path, or empty.
-  Text255 (*askFiles)(RunContext& run);
+  Text255 (*askFiles)(SetupContext& run);
 };
 
-void InvalidDirectory(RunContext& run) {
+void InvalidDirectory(SetupContext& run) {
   WriteColourLine(run.console, "  `@ERROR:  `%That is an invalid directory!");
   MorePause(run);
 }
 
 // The base path of a bulletin's files in the program's directory, or empty.
-Text255 AskBulletinFileName(RunContext& run) {
+Text255 AskBulletinFileName(SetupContext& run) {
   Console& console = run.console;
   WriteColourLine(console, ColourText("  `!Your VeldRank Directory:  `0") + run.homeDirectory);
   BlankLines(console, 1);
@@ -55,7 +56,7 @@ Text255 AskBulletinFileName(RunContext& run) {
 }
 
 // The script's name, ";" and the base path of its bulletin's files, or empty.
-Text255 AskScriptFiles(RunContext& run) {
+Text255 AskScriptFiles(SetupContext& run) {
   Console& console = run.console;
   WriteColourLine(console, ColourText("  `!Your VeldRank Directory:  `0") + run.homeDirectory);
   BlankLines(console, 1);
@@ -132,7 +133,7 @@ const BulletinList kScriptList = {
     AskScriptFiles,
 };
 
-void RunList(RunContext& run, const BulletinList& list) {
+void RunList(SetupContext& run, const BulletinList& list) {
   Console& console = run.console;
   for (;;) {
     console.ClearScreen();
@@ -174,18 +175,8 @@ void RunList(RunContext& run, const BulletinList& list) {
 
 }  // namespace
 
-Text255 WithoutExtension(std::string_view path) {
-  // Only the file's own name has an extension: a full stop in a folder's name
-  // (the program's directory may hold one) must not cut the path there.
-  const std::size_t separator = path.find_last_of("\\/");
-  const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
-  const std::size_t stop = path.rfind('.');
-  if (stop == std::string_view::npos || stop <= nameStart) return path;
-  return path.substr(0, stop);
-}
+void RunBulletinList1(SetupContext& run) { RunList(run, kBuiltInList); }
 
-void RunBulletinList1(RunContext& run) { RunList(run, kBuiltInList); }
-
-void RunBulletinList2(RunContext& run) { RunList(run, kScriptList); }
+void RunBulletinList2(SetupContext& run) { RunList(run, kScriptList); }
 
 }  // namespace veldrank

@@ -6,21 +6,17 @@
 
 #include <string_view>
 
-#include "render/bounded_text.h"
+#include "base/bounded_text.h"
 
 namespace veldrank {
 
-struct RunContext;
+struct SetupContext;
 
 /// Runs list #1 until Q, which marks the configuration changed.
-void RunBulletinList1(RunContext& run);
+void RunBulletinList1(SetupContext& run);
 
 /// Runs list #2 until Q, which marks the configuration changed.
-void RunBulletinList2(RunContext& run);
-
-/// The path without its extension: the part before the last full stop of its
-/// last name, or the whole path when that name has none or starts with it.
-Text255 WithoutExtension(std::string_view path);
+void RunBulletinList2(SetupContext& run);
 
 }  // namespace veldrank
 

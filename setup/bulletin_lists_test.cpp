@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/configuration.h"
+#include "context/config_table.h"
 #include "render/format.h"
 #include "setup/setup_test_run.h"
 
@@ -263,25 +263,6 @@ TEST(BulletinListTest, ScriptAnswersThatSwitchNothingOn) {
     EXPECT_EQ(LinesFrom(t.Screen(), c.shown[0], c.shown.size()), c.shown);
     EXPECT_EQ(t.console.clears, 2);
   }
-}
-
-TEST(WithoutExtensionTest, CutsAtTheLastFullStop) {
-  struct Case {
-    const char* path;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"C:\\VELDRANK\\ROMANTIC.TXT", "C:\\VELDRANK\\ROMANTIC"},
-      {"C:\\VELDRANK\\A.B.C", "C:\\VELDRANK\\A.B"},
-      {"C:\\VELDRANK\\ROMANTIC", "C:\\VELDRANK\\ROMANTIC"},
-      {"C:\\BBS.V2\\ROMANTIC", "C:\\BBS.V2\\ROMANTIC"},
-      {"/srv/bbs.v2/top.ten", "/srv/bbs.v2/top"},
-      {"C:\\BBS.V2\\.PROFILE", "C:\\BBS.V2\\.PROFILE"},
-      {".PROFILE", ".PROFILE"},
-      {"X.", "X"},
-      {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(WithoutExtension(c.path), c.expected) << c.path;
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <string>
 
-#include "app/configuration.h"
-#include "app/run_context.h"
+#include "context/config_table.h"
+#include "context/setup_context.h"
 #include "gamedata/lock.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -24,10 +24,9 @@ constexpr char kSpace = ' ';
 constexpr int kWhite = 15;
 constexpr int kLightMagenta = 13;
 
-Keyboard& KeyboardOf(RunContext& run) {
-  if (run.keyboard == nullptr) throw RuntimeError(EBADF, "reading the keyboard", "");
+Keyboard& KeyboardOf(SetupContext& run) {
   run.console.Flush();
-  return *run.keyboard;
+  return run.keyboard;
 }
 
 char UpperKey(std::uint8_t code) {
@@ -53,16 +52,16 @@ int LargestNumber(std::string_view largest) {
 
 }  // namespace
 
-std::uint8_t ReadSetupKey(RunContext& run) { return KeyboardOf(run).ReadKey(); }
+std::uint8_t ReadSetupKey(SetupContext& run) { return KeyboardOf(run).ReadKey(); }
 
-Text255 ReadSetupLine(RunContext& run) { return KeyboardOf(run).ReadLine(); }
+Text255 ReadSetupLine(SetupContext& run) { return KeyboardOf(run).ReadLine(); }
 
-void ShowAndWait(RunContext& run, std::chrono::milliseconds wait) {
+void ShowAndWait(SetupContext& run, std::chrono::milliseconds wait) {
   run.console.Flush();
   run.clock.Sleep(wait);
 }
 
-char ChoicePrompt(RunContext& run, char defaultKey, std::string_view allowedKeys) {
+char ChoicePrompt(SetupContext& run, char defaultKey, std::string_view allowedKeys) {
   const char fallback = UpperKey(static_cast<std::uint8_t>(defaultKey));
   WriteChoicePrompt(run.console, fallback);
   const Text255 allowed = UpperCase(allowedKeys);
@@ -78,7 +77,7 @@ char ChoicePrompt(RunContext& run, char defaultKey, std::string_view allowedKeys
   }
 }
 
-Text255 NumberPrompt(RunContext& run, std::string_view largest, char defaultKey) {
+Text255 NumberPrompt(SetupContext& run, std::string_view largest, char defaultKey) {
   const char fallback = UpperKey(static_cast<std::uint8_t>(defaultKey));
   const int most = LargestNumber(largest);
   const char firstOfLargest = largest.empty() ? '0' : largest[0];
@@ -119,7 +118,7 @@ Text255 NumberPrompt(RunContext& run, std::string_view largest, char defaultKey)
   }
 }
 
-Text255 GameDirectoryPrompt(RunContext& run, std::string_view current) {
+Text255 GameDirectoryPrompt(SetupContext& run, std::string_view current) {
   Console& console = run.console;
   BlankLines(console, 1);
   Text255 accepted;
@@ -152,7 +151,7 @@ Text255 GameDirectoryPrompt(RunContext& run, std::string_view current) {
   return accepted;
 }
 
-void MorePause(RunContext& run) {
+void MorePause(SetupContext& run) {
   run.console.SetForeground(kWhite);
   run.console.Write("<MoRE>");
   while (ReadSetupKey(run) == kExtendedKey) {
@@ -171,7 +170,7 @@ void OptionLine(Console& console, std::string_view key, std::string_view label, 
   if (endLine) BlankLines(console, 1);
 }
 
-void ChooseBbsSoftware(RunContext& run) {
+void ChooseBbsSoftware(SetupContext& run) {
   Console& console = run.console;
   BlankLines(console, 1);
   BlankLines(console, 1);

@@ -8,42 +8,42 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/bounded_text.h"
+#include "base/bounded_text.h"
 
 namespace veldrank {
 
 class Console;
-struct RunContext;
+struct SetupContext;
 
 /// Shows what was written, then waits for one key: a byte, or 0 and then (at the
 /// next call) the scan code of an extended key. Throws RuntimeError when the
-/// input has ended or there is no keyboard.
-std::uint8_t ReadSetupKey(RunContext& run);
+/// input has ended.
+std::uint8_t ReadSetupKey(SetupContext& run);
 
 /// Shows what was written, then reads one line (at most 255 characters).
-/// Throws RuntimeError when the input has ended or there is no keyboard.
-Text255 ReadSetupLine(RunContext& run);
+/// Throws RuntimeError when the input has ended.
+Text255 ReadSetupLine(SetupContext& run);
 
 /// Shows what was written, then waits for the given time on the run's clock.
-void ShowAndWait(RunContext& run, std::chrono::milliseconds wait);
+void ShowAndWait(SetupContext& run, std::chrono::milliseconds wait);
 
 /// "Your choice [D]>>>---> ", then keys until one of `allowedKeys` (any letter
 /// case) comes; Enter and the space bar give the default key, an extended key
 /// its scan code's character. Returns that key upper-cased, after writing it.
-char ChoicePrompt(RunContext& run, char defaultKey, std::string_view allowedKeys);
+char ChoicePrompt(SetupContext& run, char defaultKey, std::string_view allowedKeys);
 
 /// "Your choice [D]>>>---> ", then a menu number from 1 to the number in
 /// `largest` (one or two digits) or the default key. Returns the default key
 /// upper-cased, or the number's digits; a line end has then been written.
-Text255 NumberPrompt(RunContext& run, std::string_view largest, char defaultKey);
+Text255 NumberPrompt(SetupContext& run, std::string_view largest, char defaultKey);
 
 /// Asks for the game's directory until the answer holds LORD.EXE, or is empty,
 /// which accepts `current` upper-cased. Returns the accepted directory; it is
 /// also stored as the run's game directory and marks the configuration changed.
-Text255 GameDirectoryPrompt(RunContext& run, std::string_view current);
+Text255 GameDirectoryPrompt(SetupContext& run, std::string_view current);
 
 /// "<MoRE>" in white; returns after one key (an extended key's second code).
-void MorePause(RunContext& run);
+void MorePause(SetupContext& run);
 
 /// "(key)label": the key in light magenta, the rest in white, which stays in
 /// force; ends the line when `endLine` is set.
@@ -51,7 +51,7 @@ void OptionLine(Console& console, std::string_view key, std::string_view label, 
 
 /// Asks which BBS software's pause codes the bulletins carry, or none, and sets
 /// slot 9's flag and slot 19's name; marks the configuration changed.
-void ChooseBbsSoftware(RunContext& run);
+void ChooseBbsSoftware(SetupContext& run);
 
 }  // namespace veldrank
 

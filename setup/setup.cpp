@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "app/configuration.h"
-#include "app/run_context.h"
-#include "app/version.h"
+#include "base/version.h"
+#include "context/config_table.h"
+#include "context/setup_context.h"
 #include "gamedata/lock.h"
 #include "platform/console.h"
 #include "render/console_writer.h"
@@ -42,7 +42,7 @@ void ApplyFirstRunDefaults(ConfigTable& config) {
 }
 
 // The adjustments made before each drawing of the menu.
-void AdjustBeforeDrawing(RunContext& run) {
+void AdjustBeforeDrawing(SetupContext& run) {
   ConfigTable& config = run.config;
   ConfigPath& software = config[kBbsSoftwareSlot].path;
   if (software == kNotUsed) run.setupChanged = true;
@@ -51,7 +51,7 @@ void AdjustBeforeDrawing(RunContext& run) {
   if (config[kHtmlSlot].path.empty()) config[kHtmlSlot].path = "NOT CONFIGURED YET";
 }
 
-void DrawMenu(RunContext& run) {
+void DrawMenu(SetupContext& run) {
   Console& console = run.console;
   ConfigTable& config = run.config;
   BlankLines(console, 1);
@@ -83,7 +83,7 @@ void DrawMenu(RunContext& run) {
   WriteColourLine(console, "    `@(`%E`@) `%Exit `$VeldRank Setup ");
 }
 
-void AskHtml(RunContext& run) {
+void AskHtml(SetupContext& run) {
   Console& console = run.console;
   ConfigSlot& html = run.config[kHtmlSlot];
   BlankLines(console, 2);
@@ -115,11 +115,11 @@ void AskHtml(RunContext& run) {
 }
 
 // The game directory for the batch file: asked for once, unless L has set it.
-void EnsureGameDirectory(RunContext& run) {
+void EnsureGameDirectory(SetupContext& run) {
   if (run.gameDirectory.empty()) GameDirectoryPrompt(run, run.config[kGameDirectorySlot].path);
 }
 
-void ShowClosingScreen(RunContext& run) {
+void ShowClosingScreen(SetupContext& run) {
   Console& console = run.console;
   console.ClearScreen();
   BlankLines(console, 2);
@@ -144,7 +144,7 @@ void ShowClosingScreen(RunContext& run) {
 
 }  // namespace
 
-void RunSetup(RunContext& run) {
+void RunSetup(SetupContext& run) {
   if (!FileReadable(run.fs, run.configPath)) {
     ApplyFirstRunDefaults(run.config);
     run.setupChanged = true;

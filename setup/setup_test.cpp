@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/configuration.h"
+#include "context/config_table.h"
 #include "platform/errors.h"
 #include "render/format.h"
 #include "setup/setup_test_run.h"

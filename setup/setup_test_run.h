@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_context.h"
+#include "context/config_table.h"
+#include "context/setup_context.h"
 #include "platform/fake_clock.h"
 #include "platform/file_system.h"
 #include "platform/recording_console.h"
@@ -23,7 +24,6 @@ namespace veldrank {
 
 struct SetupTestRun {
   SetupTestRun() {
-    run.keyboard = &keyboard;
     run.homeDirectory = dir.path() + "/";
     run.configPath = run.homeDirectory + "VELDRANK.CFG";
     run.programName = "veldrank";
@@ -58,7 +58,8 @@ struct SetupTestRun {
   FakeClock clock;
   RecordingConsole console;
   ScriptedKeyboard keyboard;
-  RunContext run{*fs, clock, console};
+  ConfigTable config;
+  SetupContext run{*fs, clock, console, keyboard, config};
 };
 
 }  // namespace veldrank

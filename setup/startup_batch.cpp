@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_context.h"
+#include "base/text.h"
+#include "context/setup_context.h"
 #include "gamedata/lock.h"
 #include "platform/console.h"
 #include "platform/errors.h"
@@ -25,19 +26,6 @@ namespace {
 
 constexpr std::string_view kTemporaryName = "VELDRANK.$$$";
 constexpr std::string_view kProgramWord = "VELDRANK";
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Whether `text` holds `word` (given in upper case) without regard to letter case.
-bool HoldsUpperCased(std::string_view text, std::string_view word) {
-  if (word.empty() || word.size() > text.size()) return false;
-  for (std::size_t start = 0; start + word.size() <= text.size(); ++start) {
-    std::size_t i = 0;
-    while (i < word.size() && UpperAscii(text[start + i]) == word[i]) ++i;
-    if (i == word.size()) return true;
-  }
-  return false;
-}
 
 // The file's whole contents. Throws RuntimeError when it cannot be read.
 std::string ReadWholeFile(FileSystem& fs, std::string_view path) {
@@ -68,7 +56,7 @@ Text255 DirectoryOf(std::string_view path) {
   return path.substr(0, end + 1);
 }
 
-void Append(RunContext& run, std::string_view path) {
+void Append(SetupContext& run, std::string_view path) {
   FileSystem& fs = run.fs;
   const std::string contents = ReadWholeFile(fs, path);
   const std::string_view lineEnd = LineEndOf(contents);
@@ -85,7 +73,7 @@ void Append(RunContext& run, std::string_view path) {
   CheckFileOperation(file->Close(), "closing", fs, path);
 }
 
-void RemoveProgramLines(RunContext& run, std::string_view path) {
+void RemoveProgramLines(SetupContext& run, std::string_view path) {
   FileSystem& fs = run.fs;
   unsigned mode = 0;
   CheckFileOperation(fs.GetMode(path, &mode), "reading the permissions of", fs, path);
@@ -100,7 +88,9 @@ void RemoveProgramLines(RunContext& run, std::string_view path) {
   CheckFileOperation(error, "creating", fs, temporary);
   // Kept lines are written whole: a line of the sysop's is never shortened.
   for (const std::string& line : SplitTextLines(contents)) {
-    if (HoldsUpperCased(line, kProgramWord) || HoldsUpperCased(line, programLine)) continue;
+    if (ContainsIgnoringAsciiCase(line, kProgramWord) ||
+        ContainsIgnoringAsciiCase(line, programLine))
+      continue;
     CheckFileOperation(kept->Write(line), "writing", fs, temporary);
     CheckFileOperation(kept->Write(lineEnd), "writing", fs, temporary);
   }
@@ -117,7 +107,7 @@ void RemoveProgramLines(RunContext& run, std::string_view path) {
 
 enum class Edit { kInstall, kRemove };
 
-void EditStartupFile(RunContext& run, Edit edit) {
+void EditStartupFile(SetupContext& run, Edit edit) {
   Console& console = run.console;
   BlankLines(console, 2);
   WriteColourLine(console, "  `%Please enter the filename for your `@LORD `%Start-Up batch file.");
@@ -150,8 +140,8 @@ void EditStartupFile(RunContext& run, Edit edit) {
 
 }  // namespace
 
-void InstallStartupLine(RunContext& run) { EditStartupFile(run, Edit::kInstall); }
+void InstallStartupLine(SetupContext& run) { EditStartupFile(run, Edit::kInstall); }
 
-void RemoveStartupLine(RunContext& run) { EditStartupFile(run, Edit::kRemove); }
+void RemoveStartupLine(SetupContext& run) { EditStartupFile(run, Edit::kRemove); }
 
 }  // namespace veldrank

@@ -6,17 +6,17 @@
 
 namespace veldrank {
 
-struct RunContext;
+struct SetupContext;
 
 /// Asks for the batch file's name in the game directory and appends the
 /// program's line. Throws RuntimeError when reading or writing the file fails.
-void InstallStartupLine(RunContext& run);
+void InstallStartupLine(SetupContext& run);
 
 /// Asks for the batch file's name in the game directory and removes every line
 /// that names the program, through VELDRANK.$$$ beside it. Throws RuntimeError
 /// when a file operation fails; the batch file is deleted only once the
 /// temporary file is complete.
-void RemoveStartupLine(RunContext& run);
+void RemoveStartupLine(SetupContext& run);
 
 }  // namespace veldrank
 

@@ -181,8 +181,7 @@ TEST_F(StartupBatchTest, FailedMoveLeavesTheBatchFileAndTheKeptLinesBesideIt) {
   SetupTestRun::WriteFile(game_ + "/door/START.BAT", "lord\r\n/bbs/vr/veldrank\r\n");
   FaultyFileSystem faulty(*t_.fs);
   faulty.FailRename(FaultyFileSystem::EndsWith("VELDRANK.$$$"), EXDEV);
-  RunContext run(faulty, t_.clock, t_.console);
-  run.keyboard = &t_.keyboard;
+  SetupContext run(faulty, t_.clock, t_.console, t_.keyboard, t_.config);
   run.gameDirectory = t_.run.gameDirectory;
   run.homeDirectory = t_.run.homeDirectory;
   run.programName = "veldrank";
@@ -220,8 +219,7 @@ TEST_F(StartupBatchTest, FileErrorsStopTheEditWithTheBatchFileIntact) {
     SetBatch("lord\n/bbs/vr/veldrank\n");
     FaultyFileSystem faulty(*t_.fs);
     c.fault(faulty);
-    RunContext run(faulty, t_.clock, t_.console);
-    run.keyboard = &t_.keyboard;
+    SetupContext run(faulty, t_.clock, t_.console, t_.keyboard, t_.config);
     run.gameDirectory = t_.run.gameDirectory;
     run.homeDirectory = t_.run.homeDirectory;
     run.programName = "veldrank";

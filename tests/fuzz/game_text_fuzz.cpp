@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/run.h"
-#include "app/run_context.h"
 #include "platform/fake_clock.h"
 #include "platform/memory_file_system.h"
 #include "tests/fuzz/fuzz_run.h"
@@ -27,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FakeClock clock;
   fuzz::NullConsole console;
-  RunContext run(fs, clock, console);
-  RunProgram(run, "/home/veldrank", {});
+  const ProgramEnvironment program{fs, clock, console, nullptr, "/home/", "veldrank"};
+  RunProgram(program, {});
   return 0;
 }

@@ -1,7 +1,7 @@
 // Texts of a fixed maximum length, stored with their length: whatever would make
 // one longer is cut off silently. Characters are 8-bit bytes, kept unchanged.
-#ifndef VELDRANK_RENDER_BOUNDED_TEXT_H_
-#define VELDRANK_RENDER_BOUNDED_TEXT_H_
+#ifndef VELDRANK_BASE_BOUNDED_TEXT_H_
+#define VELDRANK_BASE_BOUNDED_TEXT_H_
 
 #include <cstddef>
 #include <string>
@@ -69,4 +69,4 @@ using GameName = BoundedText<20>;
 
 }  // namespace veldrank
 
-#endif  // VELDRANK_RENDER_BOUNDED_TEXT_H_
+#endif  // VELDRANK_BASE_BOUNDED_TEXT_H_

@@ -1,7 +1,7 @@
 // The program's fixed title and dates, shown on the screens and in every
 // bulletin's byline.
-#ifndef VELDRANK_APP_VERSION_H_
-#define VELDRANK_APP_VERSION_H_
+#ifndef VELDRANK_BASE_VERSION_H_
+#define VELDRANK_BASE_VERSION_H_
 
 #include <string_view>
 
@@ -14,4 +14,4 @@ inline constexpr std::string_view kCompileDate = "March 31, 2009.";
 
 }  // namespace veldrank
 
-#endif  // VELDRANK_APP_VERSION_H_
+#endif  // VELDRANK_BASE_VERSION_H_
