@@ -13,14 +13,9 @@
 namespace veldrank {
 
 void ReadConfiguration(FileSystem& fs, Clock& clock, std::string_view path, ConfigTable* table) {
-  AcquireLock(fs, clock, path);
-  int error = 0;
-  std::unique_ptr<InputFile> file = fs.OpenForReading(path, &error);
-  std::vector<std::string> lines;
-  if (file != nullptr) error = ReadTextLines(*file, &lines);
-  ReleaseLock(fs, path);
-  file.reset();
-  CheckFileOperation(error, "reading", fs, path);
+  const OpenedRead read = ReadUnderLock(fs, clock, path, kWholeFile);
+  CheckFileOperation(read.error, "reading", fs, path);
+  const std::vector<std::string> lines = SplitTextLines(read.contents);
 
   std::size_t next = 0;
   auto nextLine = [&]() -> ConfigPath {

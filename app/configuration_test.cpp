@@ -163,7 +163,7 @@ TEST_F(ConfigurationTest, FailedWriteStopsTheRunAndNeverLooksLikeSuccess) {
     try {
       WriteConfiguration(faulty, c.path, ConfigTable());
       ADD_FAILURE() << c.what << ": no error";
-    } catch (const RuntimeError& e) {
+    } catch (const RunStop& e) {
       EXPECT_EQ(e.code(), c.error) << c.what;
       EXPECT_NE(e.line().find(fs_->HostPath(c.path)), std::string::npos) << e.line();
     }

@@ -56,14 +56,14 @@ StartState StartRun(const ProgramEnvironment& program) {
 }
 
 void RunSetupMode(const ProgramEnvironment& program, StartState& start) {
-  if (program.keyboard == nullptr) throw RuntimeError(EBADF, "reading the keyboard", "");
+  if (program.keyboard == nullptr) throw RunStop(EBADF, "reading the keyboard", "");
   SetupContext setup(program.fs, program.clock, program.console, *program.keyboard, start.config);
   setup.homeDirectory = program.homeDirectory;
   setup.configPath = start.configPath;
   setup.programName = program.programName;
   try {
     RunSetup(setup);
-  } catch (const RuntimeError&) {
+  } catch (const RunStop&) {
     // A stop while a prompt awaits its answer: the error gets a line of its own.
     program.console.EndLine();
     throw;
@@ -141,7 +141,7 @@ void RunBatch(BatchContext& run, const std::string& configPath) {
   for (int slot = kFirstScriptSlot; slot <= kLastScriptSlot; ++slot) {
     if (!run.config[slot].enabled) continue;
     if (FileReadable(run.fs, run.homeDirectory + BeforeSemicolon(run.config[slot].path))) {
-      ReadRhpScript(run, slot);
+      RunRhpScript(run, slot);
     }
   }
 
@@ -155,7 +155,7 @@ void RunBatch(BatchContext& run, const std::string& configPath) {
 int RunProgram(const ProgramEnvironment& program, const std::vector<std::string>& args) {
   try {
     return RunMode(program, args);
-  } catch (const RuntimeError& error) {
+  } catch (const RunStop& error) {
     // The line names a path, which may hold backticks: it is written as it stands.
     program.console.Write(error.line());
     program.console.EndLine();

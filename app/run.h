@@ -35,7 +35,7 @@ int RunProgram(const ProgramEnvironment& program, const std::vector<std::string>
 
 /// The batch run, from the cleared screen to the last line, with the
 /// configuration read from `configPath` (when it was there) and the home
-/// directory set in `run`. Throws RuntimeError.
+/// directory set in `run`. Throws RunStop.
 void RunBatch(BatchContext& run, const std::string& configPath);
 
 }  // namespace veldrank

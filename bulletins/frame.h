@@ -2,7 +2,7 @@
 // their lock files, the header, rows counted for the BBS pause codes, the
 // closing blank line, and the HTML page made from the plain file.
 // Each line goes to the .ANS file rendered to ANSI escapes and to the .ASC file
-// as plain text; lines end in CR LF. File errors throw RuntimeError.
+// as plain text; lines end in CR LF. File errors throw RunStop.
 #ifndef VELDRANK_BULLETINS_FRAME_H_
 #define VELDRANK_BULLETINS_FRAME_H_
 

@@ -168,7 +168,7 @@ TEST_F(FrameTest, FileErrorsStopTheRun) {
     try {
       BulletinFiles files(t_.run, c.base);
       FAIL() << "no error for " << c.base;
-    } catch (const RuntimeError& e) {
+    } catch (const RunStop& e) {
       EXPECT_EQ(e.code(), c.error);
       EXPECT_EQ(e.line(), c.line);
     }
@@ -193,7 +193,7 @@ TEST_F(FrameTest, FailedWriteOrCloseStopsTheRun) {
       files.WriteRow("x");
       files.Close();
       FAIL() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const RunStop& e) {
       EXPECT_EQ(e.code(), ENOSPC);
       EXPECT_THAT(e.line(), ::testing::HasSubstr(t_.dir / "TOP.ASC"));
     }

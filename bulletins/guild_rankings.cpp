@@ -11,6 +11,7 @@
 
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
+#include "bulletins/name_column.h"
 #include "context/batch_context.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
@@ -125,25 +126,17 @@ Text255 RightAligned(std::string_view value, int width) {
 // The total gold of record i after CheckGoldTotal, which zeroes a negative gold or
 // bank in the table itself.
 ColourText GoldPiece(PlayerTable& table, std::size_t i, std::string_view colour) {
-  CheckGoldTotal(table, static_cast<int>(i));
-  if (table.goldOverflow) return "`@      2+ Billion`%";
-  const PlayerRecord& record = table.records[i];
+  if (CheckGoldTotal(table, static_cast<int>(i))) return "`@      2+ Billion`%";
   // Both amounts are 0 or more now and their sum fits: no overflow was found.
-  const auto total = static_cast<std::int32_t>(static_cast<std::uint32_t>(record.gold()) +
-                                               static_cast<std::uint32_t>(record.bank()));
+  const std::int32_t total = table.records[i].WrappedGoldTotal();
   return ColourText(colour) + RightAligned(GroupedNumber(total), 19) + "`%";
 }
 
 ColourText GuildRow(const GuildMember& guild, bool skilled, PlayerTable& table, std::size_t i) {
   const GuildRowStyle& style = skilled ? guild.skilledRow : guild.memberRow;
   const PlayerRecord& record = table.records[i];
-  const Text255 experience = GroupedNumber(record.experience());
-  ColourText row = table.displayNames[i];
-  // The full name counts, also where the display name was cut.
-  row += Spaces(35 - Length(RenderPlain(record.name())) - Length(experience));
-  row += skilled ? "`%" : "`2";
-  row += experience;
-  row += "`%";
+  ColourText row =
+      NameAndNumber(table, i, GroupedNumber(record.experience()), skilled ? "`%" : "`2");
   row += RightAligned(style.skillText((record.*guild.skill)()), style.skillWidth);
   if (guild.detailNumber == nullptr) {
     row += GoldPiece(table, i, style.goldColour);

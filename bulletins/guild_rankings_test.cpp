@@ -277,7 +277,7 @@ TEST_F(GuildRankingsTest, PairThatCannotBeOpenedStopsBeforeTheScreenLine) {
     TestRun t;
     t.config[member.slot].path = t.dir / "missing/GUILD";
     t.SetPlayers(GuildPlayers());
-    EXPECT_THROW(member.write(t.run), RuntimeError);
+    EXPECT_THROW(member.write(t.run), RunStop);
     EXPECT_THAT(t.console.lines, IsEmpty());
   }
 }

@@ -35,14 +35,14 @@ void WriteIgmsInstalled(BatchContext& run) {
       .columnHeads = {},
   });
 
+  // The list's lock is held until the pair is closed.
   AcquireLock(run.fs, run.clock, run.thirdPartyPath);
-  std::unique_ptr<InputFile> list;
+  OpenedRead list;
   std::vector<std::string> lines;
   if (FileReadable(run.fs, run.thirdPartyPath)) {
-    int error = 0;
-    list = run.fs.OpenForReading(run.thirdPartyPath, &error);
+    list = OpenAndRead(run.fs, run.thirdPartyPath, kWholeFile);
     // A list found a moment ago that cannot be read after all counts as missing.
-    if (list != nullptr && ReadTextLines(*list, &lines) != 0) lines.clear();
+    if (list.error == 0) lines = SplitTextLines(list.contents);
   }
   bool secondOfPair = false;
   bool found = false;
@@ -67,7 +67,7 @@ void WriteIgmsInstalled(BatchContext& run) {
   }
   files.Close();
   ReleaseLock(run.fs, run.thirdPartyPath);
-  list.reset();
+  list.file.reset();
   WriteHtmlPage(run, base, "LORD IGMS INSTALLED");
 }
 

@@ -13,6 +13,7 @@
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
 #include "bulletins/mastered.h"
+#include "bulletins/name_column.h"
 #include "context/batch_context.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
@@ -58,25 +59,13 @@ std::int64_t StrengthKey(const PlayerRecord& record) {
 }
 
 // gold + bank as a 32-bit signed sum: above 2,147,483,647 it wraps to a negative key.
-std::int64_t GoldKey(const PlayerRecord& record) {
-  const std::uint32_t sum =
-      static_cast<std::uint32_t>(record.gold()) + static_cast<std::uint32_t>(record.bank());
-  return static_cast<std::int32_t>(sum);
-}
+std::int64_t GoldKey(const PlayerRecord& record) { return record.WrappedGoldTotal(); }
 
 std::int64_t WinsKey(const PlayerRecord& record) { return record.wins(); }
 
-// The display name, the experience ending 35 visible characters after the start
-// of the name (the full name counts, also where the display name was cut).
+// The display name and the experience.
 ColourText NameAndExperience(const PlayerTable& table, std::size_t i) {
-  const PlayerRecord& record = table.records[i];
-  const Text255 experience = GroupedNumber(record.experience());
-  ColourText row = table.displayNames[i];
-  row += Spaces(35 - Length(RenderPlain(record.name())) - Length(experience));
-  row += "`%";
-  row += experience;
-  row += "`%";
-  return row;
+  return NameAndNumber(table, i, GroupedNumber(table.records[i].experience()), "`%");
 }
 
 ColourText ColumnRow(const ColumnRanking& ranking, const PlayerTable& table, std::size_t i) {

@@ -298,7 +298,7 @@ TEST(OtherRankingsTest, PairThatCannotBeOpenedStopsBeforeTheProgressLine) {
     SCOPED_TRACE(ranking.name);
     RankingRun r(ranking, ColumnPlayers());
     r.t.config[ranking.slot].path = r.t.dir / "missing/RANK";
-    EXPECT_THROW(r.Write(), RuntimeError);
+    EXPECT_THROW(r.Write(), RunStop);
     EXPECT_THAT(r.t.console.lines, IsEmpty());
   }
 }

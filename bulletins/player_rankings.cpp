@@ -5,6 +5,7 @@
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
 #include "bulletins/mastered.h"
+#include "bulletins/name_column.h"
 #include "context/batch_context.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
@@ -18,14 +19,8 @@ constexpr int kSlot = 0;
 
 ColourText PlayerRankingsRow(const PlayerTable& table, std::size_t n) {
   const PlayerRecord& record = table.records[n];
-  const Text255 experience = GroupedNumber(record.experience());
   const Text255 level = GroupedNumber(record.level());
-  ColourText row = table.displayNames[n];
-  row += Spaces(35 - static_cast<int>(RenderPlain(record.name()).size()) -
-                static_cast<int>(experience.size()));
-  row += "`%";
-  row += experience;
-  row += "`%";
+  ColourText row = NameAndNumber(table, n, GroupedNumber(record.experience()), "`%");
   row += Spaces(7 - static_cast<int>(level.size()));
   row += level;
   row += Spaces(4);

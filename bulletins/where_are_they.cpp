@@ -46,14 +46,9 @@ std::optional<Text255> ReadNote(BatchContext& run, int i,
   if (folderNames && folderNames->count(name) == 0) return std::nullopt;
   const Text255 path = run.gameDirectory + name;
   if (!FileReadable(run.fs, path)) return std::nullopt;
-  AcquireLock(run.fs, run.clock, path);
-  int error = 0;
-  std::vector<std::string> lines;
-  std::unique_ptr<InputFile> file = run.fs.OpenForReading(path, &error);
-  if (file != nullptr) error = ReadTextLines(*file, &lines);
-  ReleaseLock(run.fs, path);
-  file.reset();
-  if (error != 0) return std::nullopt;
+  const OpenedRead read = ReadUnderLock(run.fs, run.clock, path, kWholeFile);
+  if (read.error != 0) return std::nullopt;
+  const std::vector<std::string> lines = SplitTextLines(read.contents);
   const Text255 firstLine = lines.empty() ? std::string() : lines.front();
   if (lines.size() <= 1) return Text255("`0is in the `!Other Place `$") + firstLine;
   return firstLine;

@@ -52,6 +52,23 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
 
 void ReleaseLock(FileSystem& fs, std::string_view path) { DeleteIfPresent(fs, LockFileName(path)); }
 
+OpenedRead OpenAndRead(FileSystem& fs, std::string_view path, std::size_t limit) {
+  OpenedRead read;
+  read.file = fs.OpenForReading(path, &read.error);
+  if (read.file == nullptr) return read;
+  read.size = read.file->Size();
+  read.error = ReadToEnd(*read.file, limit, &read.contents);
+  return read;
+}
+
+OpenedRead ReadUnderLock(FileSystem& fs, Clock& clock, std::string_view path, std::size_t limit) {
+  AcquireLock(fs, clock, path);
+  OpenedRead read = OpenAndRead(fs, path, limit);
+  ReleaseLock(fs, path);
+  read.file.reset();
+  return read;
+}
+
 bool CanCreateFile(FileSystem& fs, std::string_view path) {
   if (fs.Exists(path)) return !fs.IsDirectory(path);
   int error = 0;

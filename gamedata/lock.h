@@ -5,6 +5,9 @@
 #define VELDRANK_GAMEDATA_LOCK_H_
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,7 @@ namespace veldrank {
 
 class Clock;
 class FileSystem;
+class InputFile;
 
 /// The longest wait for a lock: 55 ticks of the PC timer at 18.2065 ticks per second.
 inline constexpr std::chrono::nanoseconds kLockWait{
@@ -29,22 +33,47 @@ bool FileReadable(FileSystem& fs, std::string_view path);
 
 /// Whether a file can be created under `path`. A name that does not exist is
 /// created, closed and deleted again: true when the creation succeeded. An existing
-/// file is left untouched: true. A directory: false. Throws RuntimeError
+/// file is left untouched: true. A directory: false. Throws RunStop
 /// ("closing" / "deleting") when the file it created cannot be closed or deleted.
 bool CanCreateFile(FileSystem& fs, std::string_view path);
 
 /// Deletes `path` when FileReadable finds it; does nothing otherwise.
-/// Throws RuntimeError ("deleting") when the removal fails.
+/// Throws RunStop ("deleting") when the removal fails.
 void DeleteIfPresent(FileSystem& fs, std::string_view path);
 
 /// Waits until the lock file of `path` is gone, removing it once kLockWait has passed,
 /// then creates it empty. Returns with the lock held.
-/// Throws RuntimeError ("removing lock file", "creating lock file") on a failure.
+/// Throws RunStop ("removing lock file", "creating lock file") on a failure.
 void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path);
 
 /// Deletes the lock file of `path` when it is there; does nothing otherwise.
-/// Throws RuntimeError ("deleting") when the removal fails.
+/// Throws RunStop ("deleting") when the removal fails.
 void ReleaseLock(FileSystem& fs, std::string_view path);
+
+/// No bound on a read but the file's own end.
+inline constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
+
+/// A file opened and read at once. The file stays open until the object goes,
+/// so that its reader can release the lock first, as the convention has it.
+struct OpenedRead {
+  /// Null when the file could not be opened.
+  std::unique_ptr<InputFile> file;
+  /// The bytes read, at most the limit asked for.
+  std::string contents;
+  /// 0, or the error number of opening or reading the file.
+  int error = 0;
+  /// The file's size in bytes when opened; -1 when unknown.
+  std::int64_t size = -1;
+};
+
+/// Opens `path` and reads it from its start to its end, at most `limit` bytes.
+OpenedRead OpenAndRead(FileSystem& fs, std::string_view path, std::size_t limit);
+
+/// One whole read under the convention: takes the lock of `path`, opens the file
+/// and reads at most `limit` bytes, releases the lock, then closes the file. A
+/// failure to open or read is in the result's `error` (the file is then closed);
+/// the lock's own failures throw RunStop.
+OpenedRead ReadUnderLock(FileSystem& fs, Clock& clock, std::string_view path, std::size_t limit);
 
 }  // namespace veldrank
 

@@ -89,7 +89,7 @@ TEST_F(LockTest, FailedDeleteStopsTheRun) {
   try {
     DeleteIfPresent(failing, dir_ / "OLD.ANS");
     FAIL() << "no error";
-  } catch (const RuntimeError& e) {
+  } catch (const RunStop& e) {
     EXPECT_EQ(e.code(), EACCES);
     EXPECT_THAT(e.line(), HasSubstr("deleting " + (dir_ / "OLD.ANS")));
   }
@@ -177,7 +177,7 @@ TEST_F(LockTest, LockThatCannotBeCreatedOrClosedStopsTheRun) {
     try {
       AcquireLock(failing, clock_, c.data);
       FAIL() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const RunStop& e) {
       EXPECT_EQ(e.code(), c.error);
       EXPECT_THAT(e.line(), HasSubstr("creating lock file " + fs_->HostPath(LockFileName(c.data))));
     }
@@ -191,7 +191,7 @@ TEST_F(LockTest, StaleLockThatCannotBeRemovedStopsTheRun) {
   try {
     AcquireLock(failing, clock_, data_);
     FAIL() << "no error";
-  } catch (const RuntimeError& e) {
+  } catch (const RunStop& e) {
     EXPECT_EQ(e.code(), EPERM);
     EXPECT_THAT(e.line(), HasSubstr("removing lock file " + lock_));
     EXPECT_GE(clock_.now, milliseconds(3020));
@@ -293,8 +293,8 @@ TEST(CanCreateFileTest, CloseFailureStopsTheRunAfterRemovingTheFile) {
   fs.closeError = 28;
   try {
     CanCreateFile(fs, "TOP.ANS");
-    FAIL() << "no RuntimeError";
-  } catch (const RuntimeError& e) {
+    FAIL() << "no RunStop";
+  } catch (const RunStop& e) {
     EXPECT_EQ(e.code(), 28);
     EXPECT_EQ(e.line().rfind("Runtime error 28 closing /host/TOP.ANS: ", 0), 0u) << e.line();
   }
@@ -306,8 +306,8 @@ TEST(CanCreateFileTest, RemoveFailureStopsTheRun) {
   fs.removeError = 13;
   try {
     CanCreateFile(fs, "TOP.ANS");
-    FAIL() << "no RuntimeError";
-  } catch (const RuntimeError& e) {
+    FAIL() << "no RunStop";
+  } catch (const RunStop& e) {
     EXPECT_EQ(e.code(), 13);
     EXPECT_EQ(e.line().rfind("Runtime error 13 deleting /host/TOP.ANS: ", 0), 0u) << e.line();
   }

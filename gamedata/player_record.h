@@ -114,6 +114,13 @@ struct PlayerRecord {
   void setExperience(std::int32_t value) { WriteNumber(kExperienceField, value); }
   void setMarriedTo(std::int16_t value) { WriteNumber(kMarriedToField, value); }
 
+  /// gold + bank as the game adds them, in 32 bits: a sum above 2,147,483,647
+  /// wraps to a negative number.
+  std::int32_t WrappedGoldTotal() const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(gold()) +
+                                     static_cast<std::uint32_t>(bank()));
+  }
+
   /// True when the record is a deleted player: its name is exactly "X".
   bool IsDeleted() const;
 

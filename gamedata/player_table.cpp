@@ -15,16 +15,6 @@ namespace veldrank {
 
 namespace {
 
-/// Reads up to `limit` bytes, fewer only at the end of the file. Returns 0 or the error.
-int ReadUpTo(InputFile& file, std::size_t limit, std::string* out) {
-  while (out->size() < limit) {
-    const std::size_t before = out->size();
-    if (int error = file.Read(limit - before, out); error != 0) return error;
-    if (out->size() == before) break;
-  }
-  return 0;
-}
-
 /// Puts records (and their display names, when built) 0 to order.size() - 1 into
 /// the order given: entry i receives the entry that was at order[i].
 void Rearrange(PlayerTable& table, const std::vector<std::size_t>& order) {
@@ -59,21 +49,16 @@ std::size_t RecordsInUse(const PlayerTable& table) {
 PlayerFileRead ReadPlayerFile(FileSystem& fs, Clock& clock, std::string_view path,
                               PlayerTable* table) {
   *table = PlayerTable();
-  AcquireLock(fs, clock, path);
-  int error = 0;
-  std::int64_t recordsInFile = 0;
-  std::string contents;
-  std::unique_ptr<InputFile> file = fs.OpenForReading(path, &error);
-  if (file != nullptr) {
-    recordsInFile = std::max<std::int64_t>(file->Size(), 0) / std::int64_t{kPlayerRecordSize};
-    const std::int64_t wanted = std::min<std::int64_t>(recordsInFile, kPlayerTableSize);
-    error = ReadUpTo(*file, static_cast<std::size_t>(wanted) * kPlayerRecordSize, &contents);
-  }
-  ReleaseLock(fs, path);
-  file.reset();
-  CheckFileOperation(error, "reading", fs, path);
+  const OpenedRead read =
+      ReadUnderLock(fs, clock, path, std::size_t{kPlayerTableSize} * kPlayerRecordSize);
+  CheckFileOperation(read.error, "reading", fs, path);
+  const std::int64_t recordsInFile =
+      std::max<std::int64_t>(read.size, 0) / std::int64_t{kPlayerRecordSize};
+  const std::string& contents = read.contents;
 
-  const std::size_t count = contents.size() / kPlayerRecordSize;
+  // Whole records only, and none the file's size did not show.
+  const std::size_t count =
+      std::min(contents.size() / kPlayerRecordSize, static_cast<std::size_t>(recordsInFile));
   table->records.resize(count);
   for (std::size_t n = 0; n < count; ++n) {
     PlayerRecord& record = table->records[n];
@@ -108,50 +93,52 @@ void OrderPlayerTable(PlayerTable& table) {
   table.lastIndex = static_cast<std::int16_t>(static_cast<int>(used) - 1 - deleted);
 }
 
+ColourText PlayerMarks(const PlayerRecord& record) {
+  ColourText marks;
+  switch (record.sex()) {
+    case 0:
+      marks += "  ";
+      break;
+    case 5:
+      marks += "`#F ";
+      break;
+    default:
+      break;
+  }
+  switch (record.playerClass()) {
+    case 1:
+      marks += "`0D ";
+      break;
+    case 2:
+      marks += "`5M ";
+      break;
+    case 3:
+      marks += "`9T ";
+      break;
+    default:
+      break;
+  }
+  return marks;
+}
+
 void BuildDisplayNames(PlayerTable& table) {
   const std::size_t used = RecordsInUse(table);
   table.displayNames.assign(table.records.size(), DisplayName());
   for (std::size_t n = 0; n < used; ++n) {
     const PlayerRecord& record = table.records[n];
-    DisplayName name;
-    switch (record.sex()) {
-      case 0:
-        name += "  ";
-        break;
-      case 5:
-        name += "`#F ";
-        break;
-      default:
-        break;
-    }
-    switch (record.playerClass()) {
-      case 1:
-        name += "`0D ";
-        break;
-      case 2:
-        name += "`5M ";
-        break;
-      case 3:
-        name += "`9T ";
-        break;
-      default:
-        break;
-    }
+    DisplayName name = PlayerMarks(record);
     name += "`6";
     name += record.name();
     table.displayNames[n] = name;
   }
 }
 
-void CheckGoldTotal(PlayerTable& table, int n) {
-  table.goldOverflow = false;
-  if (n < 0 || static_cast<std::size_t>(n) >= table.records.size()) return;
+bool CheckGoldTotal(PlayerTable& table, int n) {
+  if (n < 0 || static_cast<std::size_t>(n) >= table.records.size()) return false;
   PlayerRecord& record = table.records[static_cast<std::size_t>(n)];
   if (record.gold() < 0) record.setGold(0);
   if (record.bank() < 0) record.setBank(0);
-  const std::uint32_t sum =
-      static_cast<std::uint32_t>(record.gold()) + static_cast<std::uint32_t>(record.bank());
-  table.goldOverflow = static_cast<std::int32_t>(sum) < 0;
+  return record.WrappedGoldTotal() < 0;
 }
 
 void OrderByKey(PlayerTable& table, const std::function<std::int64_t(const PlayerRecord&)>& key) {

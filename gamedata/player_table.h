@@ -28,8 +28,6 @@ struct PlayerTable {
   std::vector<DisplayName> displayNames;
   /// The last record in use; -1 when there is none.
   std::int16_t lastIndex = -1;
-  /// The result of the last CheckGoldTotal.
-  bool goldOverflow = false;
 };
 
 struct PlayerFileRead {
@@ -46,7 +44,7 @@ std::size_t RecordsInUse(const PlayerTable& table);
 /// Reads PLAYER.DAT under its lock into *table, in file order: at most
 /// kPlayerTableSize whole records, a trailing part record ignored. A deleted record
 /// with a positive marriedTo gets 0. Returns the counts read and passed over.
-/// Throws RuntimeError ("reading") when the file cannot be opened or read (the
+/// Throws RunStop ("reading") when the file cannot be opened or read (the
 /// table is then empty and the lock released), and the lock's errors.
 PlayerFileRead ReadPlayerFile(FileSystem& fs, Clock& clock, std::string_view path,
                               PlayerTable* table);
@@ -60,10 +58,15 @@ void OrderPlayerTable(PlayerTable& table);
 /// colour text, cut to 28 characters.
 void BuildDisplayNames(PlayerTable& table);
 
-/// Sets a negative gold or bank of record n to 0 in the table, then sets goldOverflow
-/// when gold + bank exceeds the 32-bit signed range. A record number outside the
-/// table changes nothing and clears goldOverflow.
-void CheckGoldTotal(PlayerTable& table, int n);
+/// Sets a negative gold or bank of record n to 0 in the table itself. Returns
+/// true when gold + bank then exceeds the 32-bit signed range (a "2+ Billion"
+/// total); false otherwise, and for a record number outside the table, which
+/// changes nothing.
+[[nodiscard]] bool CheckGoldTotal(PlayerTable& table, int n);
+
+/// The sex and class marks that open a player's display name and a script row:
+/// "  " for a man, "`#F " for a woman, then "`0D ", "`5M " or "`9T " by class.
+ColourText PlayerMarks(const PlayerRecord& record);
 
 /// Orders records 0 to lastIndex by `key`, highest first, ties keeping their present
 /// order; each display name moves with its record.

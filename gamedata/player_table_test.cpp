@@ -187,21 +187,18 @@ TEST(CheckGoldTotalTest, NegativeAmountsBecomeZeroAndOverflowIsFlagged) {
     SCOPED_TRACE(std::to_string(c.gold) + " + " + std::to_string(c.bank));
     PlayerTable table =
         TableOf({TestRecord().Name("Other"), TestRecord().Gold(c.gold).Bank(c.bank)});
-    table.goldOverflow = !c.overflow;
-    CheckGoldTotal(table, 1);
+    const bool overflow = CheckGoldTotal(table, 1);
     EXPECT_EQ(table.records[1].gold(), c.goldAfter);
     EXPECT_EQ(table.records[1].bank(), c.bankAfter);
-    EXPECT_EQ(table.goldOverflow, c.overflow);
+    EXPECT_EQ(overflow, c.overflow);
   }
 }
 
 TEST(CheckGoldTotalTest, RecordNumberOutsideTheTableChangesNothing) {
   PlayerTable table = TableOf({TestRecord().Gold(-1)});
-  table.goldOverflow = true;
-  CheckGoldTotal(table, 1);
-  CheckGoldTotal(table, -1);
+  EXPECT_FALSE(CheckGoldTotal(table, 1));
+  EXPECT_FALSE(CheckGoldTotal(table, -1));
   EXPECT_EQ(table.records[0].gold(), -1);
-  EXPECT_FALSE(table.goldOverflow);
 }
 
 // --- Reading PLAYER.DAT -----------------------------------------------------
@@ -295,7 +292,7 @@ TEST_F(ReadPlayerFileTest, FailureToOpenOrReadStopsTheRunWithTheLockReleased) {
     try {
       ReadPlayerFile(*c.fs, clock_, path_, &table_);
       FAIL() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const RunStop& e) {
       EXPECT_EQ(e.code(), c.error);
       EXPECT_THAT(e.line(), HasSubstr("reading " + fs_->HostPath(path_)));
     }

@@ -12,7 +12,6 @@ namespace veldrank {
 namespace {
 
 constexpr char kEndOfFile = '\x1a';
-constexpr std::size_t kReadChunk = 4096;
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -42,23 +41,11 @@ std::int16_t ParseSpouseNumber(std::string_view contents) {
 
 std::int16_t ReadSpouseNumber(FileSystem& fs, Clock& clock, std::string_view path) {
   if (!FileReadable(fs, path)) return -1;
-  AcquireLock(fs, clock, path);
-  int error = 0;
-  std::string contents;
-  std::unique_ptr<InputFile> file = fs.OpenForReading(path, &error);
-  if (file != nullptr) {
-    // The whole file: the number may come after any run of blank lines.
-    for (;;) {
-      const std::size_t before = contents.size();
-      error = file->Read(kReadChunk, &contents);
-      if (error != 0 || contents.size() == before) break;
-    }
-  }
-  ReleaseLock(fs, path);
-  file.reset();
+  // The whole file: the number may come after any run of blank lines.
+  const OpenedRead read = ReadUnderLock(fs, clock, path, kWholeFile);
   // A file that cannot be read after all counts as absent.
-  if (error != 0) return -1;
-  return ParseSpouseNumber(contents);
+  if (read.error != 0) return -1;
+  return ParseSpouseNumber(read.contents);
 }
 
 }  // namespace veldrank

@@ -18,7 +18,7 @@ std::int16_t ParseSpouseNumber(std::string_view contents);
 
 /// Reads the spouse file at `path` under its lock. Returns its number, or -1 when the
 /// file is not readable or does not start with a number.
-/// Throws RuntimeError for the lock's errors.
+/// Throws RunStop for the lock's errors.
 std::int16_t ReadSpouseNumber(FileSystem& fs, Clock& clock, std::string_view path);
 
 }  // namespace veldrank

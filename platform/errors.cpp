@@ -7,8 +7,7 @@
 
 namespace veldrank {
 
-RuntimeError::RuntimeError(int code, std::string_view operation, std::string_view hostPath)
-    : code_(code) {
+RunStop::RunStop(int code, std::string_view operation, std::string_view hostPath) : code_(code) {
   line_ = "Runtime error ";
   line_.append(std::to_string(code));
   for (std::string_view part : {operation, hostPath}) {
@@ -22,7 +21,7 @@ RuntimeError::RuntimeError(int code, std::string_view operation, std::string_vie
 
 void CheckFileOperation(int error, std::string_view operation, FileSystem& fs,
                         std::string_view path) {
-  if (error != 0) throw RuntimeError(error, operation, fs.HostPath(path));
+  if (error != 0) throw RunStop(error, operation, fs.HostPath(path));
 }
 
 }  // namespace veldrank

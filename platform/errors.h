@@ -11,10 +11,13 @@ namespace veldrank {
 
 class FileSystem;
 
-class RuntimeError : public std::exception {
+/// Thrown where a failure stops the run; the one place that catches it shows
+/// its line and ends the program with its code. Named apart from the standard
+/// library's runtime_error, which it has nothing to do with.
+class RunStop : public std::exception {
  public:
   /// `operation` says what failed ("creating lock file"), `hostPath` on which file.
-  RuntimeError(int code, std::string_view operation, std::string_view hostPath);
+  RunStop(int code, std::string_view operation, std::string_view hostPath);
   int code() const { return code_; }
   /// The screen line, for example
   /// "Runtime error 2 creating lock file /bbs/TOP.ANX: No such file or directory".
@@ -26,7 +29,7 @@ class RuntimeError : public std::exception {
   std::string line_;
 };
 
-/// Throws RuntimeError when `error` is not 0; the path is shown as the host path.
+/// Throws RunStop when `error` is not 0; the path is shown as the host path.
 void CheckFileOperation(int error, std::string_view operation, FileSystem& fs,
                         std::string_view path);
 

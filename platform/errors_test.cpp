@@ -8,7 +8,7 @@ namespace veldrank {
 namespace {
 
 TEST(RuntimeErrorTest, LineNamesNumberOperationPathAndSystemText) {
-  RuntimeError error(ENOENT, "creating lock file", "/bbs/bull/TOP.ANX");
+  RunStop error(ENOENT, "creating lock file", "/bbs/bull/TOP.ANX");
   EXPECT_EQ(error.code(), 2);
   EXPECT_EQ(error.line(),
             "Runtime error 2 creating lock file /bbs/bull/TOP.ANX: No such file or directory");

@@ -77,6 +77,10 @@ class FileSystem {
   virtual int SetMode(std::string_view path, unsigned mode) = 0;
 };
 
+/// Reads from the file's position to its end, appending to *out, but never
+/// past `limit` bytes in *out. Returns 0 or the error number.
+int ReadToEnd(InputFile& file, std::size_t limit, std::string* out);
+
 /// Passes every call to another file system. Wrappers that change a few calls
 /// (fault injection, logging) derive from it and override only those, so that
 /// every other call takes exactly the path the wrapped file system takes.

@@ -56,7 +56,7 @@ extern "C" void EndOnSignal(int signalNumber) {
   raise(signalNumber);
 }
 
-[[noreturn]] void ThrowReadError(int error) { throw RuntimeError(error, kReading, ""); }
+[[noreturn]] void ThrowReadError(int error) { throw RunStop(error, kReading, ""); }
 
 // The terminal's mode: changed by Enter, put back as it was found by PutBack,
 // by the destructor, and by the signal handlers while it is changed.
@@ -68,7 +68,7 @@ class TerminalMode {
   TerminalMode& operator=(const TerminalMode&) = delete;
 
   /// Switches to the mode that `modeFor` makes of the mode found. Throws
-  /// RuntimeError when the terminal's mode cannot be read or set.
+  /// RunStop when the terminal's mode cannot be read or set.
   void Enter(termios (*modeFor)(termios found)) {
     if (!changed_) {
       if (tcgetattr(fd_, &found_) != 0) ThrowReadError(errno);

@@ -26,11 +26,11 @@ class Keyboard {
   virtual ~Keyboard() = default;
   /// Waits for one key and returns its code without echoing it: a byte 1-255, or
   /// kExtendedKey, after which the next call returns the key's scan code.
-  /// Throws RuntimeError when the input has ended or cannot be read.
+  /// Throws RunStop when the input has ended or cannot be read.
   virtual std::uint8_t ReadKey() = 0;
   /// Reads one line with the terminal's own editing and returns it without its
   /// line end, cut to kKeyboardLineLimit characters. A scan code still waiting
-  /// from ReadKey stays for the next ReadKey. Throws RuntimeError when the input
+  /// from ReadKey stays for the next ReadKey. Throws RunStop when the input
   /// has ended before anything was typed, or cannot be read.
   virtual std::string ReadLine() = 0;
 };

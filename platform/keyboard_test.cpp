@@ -168,7 +168,7 @@ TEST_F(TerminalKeyboardTest, EndOfInputIsAReadErrorAndTheModeIsPutBack) {
   try {
     keyboard_->ReadLine();
     FAIL() << "no error";
-  } catch (const RuntimeError& error) {
+  } catch (const RunStop& error) {
     EXPECT_EQ(error.code(), ENODATA);
     EXPECT_EQ(error.line(), "Runtime error 61 reading the keyboard: No data available");
   }
@@ -179,7 +179,7 @@ TEST_F(TerminalKeyboardTest, EndOfInputIsAReadErrorAndTheModeIsPutBack) {
   TypeWhenRaw("");
   close(master_);
   master_ = -1;
-  EXPECT_THROW(read.get(), RuntimeError);
+  EXPECT_THROW(read.get(), RunStop);
 }
 
 TEST_F(TerminalKeyboardTest, CtrlCEndsTheProgramWithTheModePutBack) {
@@ -244,8 +244,8 @@ TEST(StreamKeyboardTest, BytesAreKeysAndLinesUntilTheEnd) {
         EXPECT_EQ(keyboard->ReadKey(), static_cast<std::uint8_t>(read.expected[0]));
       }
     }
-    EXPECT_THROW(keyboard->ReadKey(), RuntimeError) << "the input has ended";
-    EXPECT_THROW(keyboard->ReadLine(), RuntimeError) << "and stays ended";
+    EXPECT_THROW(keyboard->ReadKey(), RunStop) << "the input has ended";
+    EXPECT_THROW(keyboard->ReadLine(), RunStop) << "and stays ended";
     close(fd);
   }
 }
@@ -255,10 +255,10 @@ TEST(StreamKeyboardTest, ClosedInputFailsEveryRead) {
   try {
     keyboard->ReadKey();
     FAIL() << "no error";
-  } catch (const RuntimeError& error) {
+  } catch (const RunStop& error) {
     EXPECT_EQ(error.code(), EBADF);
   }
-  EXPECT_THROW(keyboard->ReadLine(), RuntimeError);
+  EXPECT_THROW(keyboard->ReadLine(), RunStop);
 }
 
 }  // namespace

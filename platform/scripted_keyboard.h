@@ -60,7 +60,7 @@ class ScriptedKeyboard : public Keyboard {
   };
 
   std::string Next(bool line) {
-    if (script_.empty()) throw RuntimeError(ENODATA, "reading the keyboard", "");
+    if (script_.empty()) throw RunStop(ENODATA, "reading the keyboard", "");
     Item item = script_.front();
     if (item.line != line) {
       throw std::logic_error(std::string(line ? "a line was read, but the script holds the key "

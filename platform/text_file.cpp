@@ -12,7 +12,7 @@ namespace veldrank {
 namespace {
 
 constexpr char kCtrlZ = 26;
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
 
 }  // namespace
 
@@ -37,11 +37,7 @@ std::vector<std::string> SplitTextLines(std::string_view contents) {
 
 int ReadTextLines(InputFile& file, std::vector<std::string>* lines) {
   std::string contents;
-  for (;;) {
-    const std::size_t before = contents.size();
-    if (const int error = file.Read(kReadChunk, &contents); error != 0) return error;
-    if (contents.size() == before) break;
-  }
+  if (const int error = ReadToEnd(file, kWholeFile, &contents); error != 0) return error;
   *lines = SplitTextLines(contents);
   return 0;
 }

@@ -84,5 +84,30 @@ TEST(ReadTextLinesTest, ReportsReadError) {
   EXPECT_EQ(ReadTextLines(file, &lines), EIO);
 }
 
+// The bound holds however the file hands out its bytes, and what was there
+// before the read counts towards it.
+TEST(ReadToEndTest, StopsAtTheEndOrTheLimit) {
+  struct Case {
+    std::size_t chunk, limit;
+    std::string before, expected;
+  };
+  const Case cases[] = {
+      {3, static_cast<std::size_t>(-1), "", "0123456789"},
+      {3, 10, "", "0123456789"},
+      {3, 4, "", "0123"},
+      {100, 4, "", "0123"},
+      {3, 5, "ab", "ab012"},
+      {3, 2, "ab", "ab"},
+      {3, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    ChunkedFile file("0123456789", c.chunk, EIO);  // a read past the end fails
+    std::string out = c.before;
+    EXPECT_EQ(ReadToEnd(file, c.limit, &out), c.limit > 10 + c.before.size() ? EIO : 0);
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace veldrank

@@ -176,7 +176,7 @@ TEST_F(MakeHtmlPageTest, APageThatCannotBeCreatedStopsTheRun) {
   try {
     MakeHtmlPage(*fs_, clock_, base_, "T");
     FAIL() << "no error";
-  } catch (const RuntimeError& e) {
+  } catch (const RunStop& e) {
     EXPECT_EQ(e.code(), EISDIR);
     EXPECT_THAT(e.line(), HasSubstr("creating " + dir_ / "TOP.htm"));
   }
@@ -211,7 +211,7 @@ TEST_F(MakeHtmlPageTest, AFailingFileOperationStopsTheRun) {
     try {
       MakeHtmlPage(logged, clock_, base_, "T");
       ADD_FAILURE() << c.what << ": no error";
-    } catch (const RuntimeError& e) {
+    } catch (const RunStop& e) {
       EXPECT_EQ(e.code(), c.code) << c.what;
       EXPECT_THAT(e.line(), HasSubstr(c.expected)) << c.what;
     }

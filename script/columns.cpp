@@ -32,9 +32,7 @@ std::optional<Text255> Name(const PlayerRecord& record, bool) {
 
 std::optional<Text255> TotalGold(const PlayerRecord& record, bool goldOverflow) {
   if (goldOverflow) return Cell("2+ Billion");
-  const std::uint32_t sum =
-      static_cast<std::uint32_t>(record.gold()) + static_cast<std::uint32_t>(record.bank());
-  return GroupedNumber(static_cast<std::int32_t>(sum));
+  return GroupedNumber(record.WrappedGoldTotal());
 }
 
 std::optional<Text255> ClassName(const PlayerRecord& record, bool) {
@@ -134,36 +132,13 @@ ColourText ColumnHeaderLine(std::string_view columns) {
 
 ColourText ScriptRow(PlayerTable& table, int n, std::string_view columns) {
   const PlayerRecord& record = table.records.at(static_cast<std::size_t>(n));
-  ColourText row;
-  switch (record.sex()) {
-    case 0:
-      row += "  ";
-      break;
-    case 5:
-      row += "`#F ";
-      break;
-    default:
-      break;
-  }
-  switch (record.playerClass()) {
-    case 1:
-      row += "`0D ";
-      break;
-    case 2:
-      row += "`5M ";
-      break;
-    case 3:
-      row += "`9T ";
-      break;
-    default:
-      break;
-  }
+  ColourText row = PlayerMarks(record);
   row += "`2";
-  CheckGoldTotal(table, n);
+  const bool goldOverflow = CheckGoldTotal(table, n);
   for (const std::string_view word : ColumnWords(columns)) {
     const Column* column = FindColumn(word);
     if (column == nullptr) continue;
-    const std::optional<Text255> value = column->value(record, table.goldOverflow);
+    const std::optional<Text255> value = column->value(record, goldOverflow);
     if (!value) continue;
     if (column->form == kPadded) {
       row += "`!";

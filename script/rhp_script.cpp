@@ -18,16 +18,12 @@
 
 namespace veldrank {
 
-void ReadRhpScript(BatchContext& run, int slot) {
+void RunRhpScript(BatchContext& run, int slot) {
   const Text255 path = run.homeDirectory + BeforeSemicolon(run.config[slot].path);
-  AcquireLock(run.fs, run.clock, path);
-  int error = 0;
-  std::vector<std::string> lines;
-  std::unique_ptr<InputFile> file = run.fs.OpenForReading(path, &error);
+  const OpenedRead read = ReadUnderLock(run.fs, run.clock, path, kWholeFile);
   // A script that cannot be read after all counts as ended: it keeps no line.
-  if (file != nullptr && ReadTextLines(*file, &lines) != 0) lines.clear();
-  ReleaseLock(run.fs, path);
-  file.reset();
+  const std::vector<std::string> lines =
+      read.error == 0 ? SplitTextLines(read.contents) : std::vector<std::string>();
   const RhpScriptSettings settings = ParseRhpScript(lines, static_cast<std::uint8_t>(slot));
   if (IsAccepted(settings)) WriteScriptBulletin(run, settings);
 }

@@ -9,8 +9,8 @@ struct BatchContext;
 
 /// Reads the script of the slot under its lock and, when it is accepted, writes
 /// its bulletin; a rejected or unreadable script writes nothing and reports
-/// nothing. Throws RuntimeError when a lock operation or the bulletin fails.
-void ReadRhpScript(BatchContext& run, int slot);
+/// nothing. Throws RunStop when a lock operation or the bulletin fails.
+void RunRhpScript(BatchContext& run, int slot);
 
 }  // namespace veldrank
 

@@ -56,7 +56,7 @@ TEST_F(ReadRhpScriptTest, ReadsTheScriptUnderItsLockThenWritesItsBulletin) {
   testing::LoggingFileSystem logging(*t_.fs);
   BatchContext run(logging, t_.clock, t_.console, t_.config);
   Configure(run, kScript);
-  ReadRhpScript(run, 13);
+  RunRhpScript(run, 13);
   ASSERT_GE(logging.log.size(), 4u);
   EXPECT_THAT(
       std::vector<std::string>(logging.log.begin(), logging.log.begin() + 4),
@@ -69,7 +69,7 @@ TEST_F(ReadRhpScriptTest, ReadsTheScriptUnderItsLockThenWritesItsBulletin) {
 TEST_F(ReadRhpScriptTest, RemovesAStaleLockOfTheScript) {
   Configure(t_.run, kScript);
   std::ofstream(t_.dir / "home/LEVELS.RHX") << "";
-  ReadRhpScript(t_.run, 13);
+  RunRhpScript(t_.run, 13);
   EXPECT_FALSE(std::filesystem::exists(t_.dir / "home/LEVELS.RHX"));
   EXPECT_THAT(OutputFiles(), ElementsAre("LEVELS.ANS", "LEVELS.ASC"));
 }
@@ -81,7 +81,7 @@ TEST_F(ReadRhpScriptTest, ARejectedScriptChangesNoFile) {
     SCOPED_TRACE(script);
     std::ofstream(t_.dir / "out/LEVELS.ASC", std::ios::binary) << "last run's\r\n";
     Configure(t_.run, script);
-    ReadRhpScript(t_.run, 13);
+    RunRhpScript(t_.run, 13);
     EXPECT_THAT(OutputFiles(), ElementsAre("LEVELS.ASC"));
     EXPECT_EQ(t_.Read("out/LEVELS.ASC"), "last run's\r\n");
     EXPECT_TRUE(t_.console.lines.empty());
@@ -101,7 +101,7 @@ TEST_F(ReadRhpScriptTest, AScriptThatCannotBeReadAfterAllCountsAsEmpty) {
     }
     BatchContext run(faulty, t_.clock, t_.console, t_.config);
     Configure(run, kScript);
-    ReadRhpScript(run, 13);
+    RunRhpScript(run, 13);
     EXPECT_THAT(OutputFiles(), ElementsAre());
     EXPECT_FALSE(std::filesystem::exists(t_.dir / "home/LEVELS.RHX"));
   }

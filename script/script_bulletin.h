@@ -11,7 +11,7 @@ struct BatchContext;
 
 /// Writes base.ANS and base.ASC (base: the slot's text after its first
 /// semicolon) and, when HTML pages are on, base.htm titled with the list name.
-/// `settings` must be accepted. Throws RuntimeError when a lock, bulletin file
+/// `settings` must be accepted. Throws RunStop when a lock, bulletin file
 /// or page operation fails.
 void WriteScriptBulletin(BatchContext& run, const RhpScriptSettings& settings);
 

@@ -3,7 +3,7 @@
 // and the other prompts treat as a key of its own.
 #include "setup/prompts.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <string>
 
 #include "context/config_table.h"
@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "render/console_writer.h"
 #include "render/format.h"
+#include "render/pause_codes.h"
 
 namespace veldrank {
 
@@ -176,37 +177,27 @@ void ChooseBbsSoftware(SetupContext& run) {
   BlankLines(console, 1);
   WriteColourLine(console, "Choose a software name:");
   BlankLines(console, 1);
-  OptionLine(console, "E", " Ezycom", true);
-  OptionLine(console, "R", " Renegade", true);
-  OptionLine(console, "W", " Wildcat!", true);
-  OptionLine(console, "A", " RemoteAccess", true);
+  std::string keys;
+  for (const BbsPackage& package : kBbsPackages) {
+    OptionLine(console, std::string(1, package.key), " " + std::string(package.name), true);
+    keys += package.key;
+  }
   OptionLine(console, "N", "one", true);
   OptionLine(console, "Q", "uit and don't Save", true);
-  const char key = ChoicePrompt(run, 'q', "erwnqa");
+  const char key = ChoicePrompt(run, 'q', keys + "NQ");
 
   ConfigSlot& pauseCodes = run.config[kPauseCodesSlot];
   ConfigSlot& software = run.config[kBbsSoftwareSlot];
   const bool earlier = pauseCodes.enabled;
   pauseCodes.enabled = true;
-  switch (key) {
-    case 'E':
-      software.path = "Ezycom";
-      break;
-    case 'R':
-      software.path = "Renegade";
-      break;
-    case 'W':
-      software.path = "Wildcat!";
-      break;
-    case 'A':
-      software.path = "RemoteAccess";
-      break;
-    case 'N':
-      pauseCodes.enabled = false;
-      break;
-    default:
-      pauseCodes.enabled = earlier;
-      break;  // Q
+  const auto chosen = std::find_if(kBbsPackages.begin(), kBbsPackages.end(),
+                                   [key](const BbsPackage& package) { return package.key == key; });
+  if (chosen != kBbsPackages.end()) {
+    software.path = chosen->name;
+  } else if (key == 'N') {
+    pauseCodes.enabled = false;
+  } else {
+    pauseCodes.enabled = earlier;  // Q
   }
   if (!pauseCodes.enabled) software.path = ConfigPath();
   run.setupChanged = true;

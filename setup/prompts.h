@@ -16,12 +16,12 @@ class Console;
 struct SetupContext;
 
 /// Shows what was written, then waits for one key: a byte, or 0 and then (at the
-/// next call) the scan code of an extended key. Throws RuntimeError when the
+/// next call) the scan code of an extended key. Throws RunStop when the
 /// input has ended.
 std::uint8_t ReadSetupKey(SetupContext& run);
 
 /// Shows what was written, then reads one line (at most 255 characters).
-/// Throws RuntimeError when the input has ended.
+/// Throws RunStop when the input has ended.
 Text255 ReadSetupLine(SetupContext& run);
 
 /// Shows what was written, then waits for the given time on the run's clock.

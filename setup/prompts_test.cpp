@@ -58,12 +58,12 @@ TEST(ChoicePromptTest, ReturnsTheFirstAllowedKeyUpperCased) {
 TEST(ChoicePromptTest, WaitsUntilAnAllowedKeyComes) {
   SetupTestRun t;
   t.keyboard.Keys("xz0" + Extended('M'));
-  EXPECT_THROW(ChoicePrompt(t.run, 'E', "12iuelphq"), RuntimeError);
+  EXPECT_THROW(ChoicePrompt(t.run, 'E', "12iuelphq"), RunStop);
   EXPECT_TRUE(t.keyboard.Finished());
   EXPECT_EQ(t.console.current, "Your choice [E]>>>---> ");
 
   SetupTestRun none;
-  EXPECT_THROW(ChoicePrompt(none.run, 'E', "12iuelphq"), RuntimeError) << "no key read, no answer";
+  EXPECT_THROW(ChoicePrompt(none.run, 'E', "12iuelphq"), RunStop) << "no key read, no answer";
 }
 
 TEST(NumberPromptTest, AcceptsMenuNumbersAndTheDefault) {
@@ -113,7 +113,7 @@ TEST(NumberPromptTest, AcceptsMenuNumbersAndTheDefault) {
 TEST(NumberPromptTest, WaitsForEnterAfterADigitThatCouldStartANumber) {
   SetupTestRun t;
   t.keyboard.Keys("1q");
-  EXPECT_THROW(NumberPrompt(t.run, "11", 'Q'), RuntimeError);
+  EXPECT_THROW(NumberPrompt(t.run, "11", 'Q'), RunStop);
   EXPECT_EQ(t.console.current, "Your choice [Q]>>>---> 1");
 }
 

@@ -10,7 +10,7 @@ struct SetupContext;
 
 /// Runs the main menu until the sysop leaves it with E or Q. Without a
 /// configuration file it starts from the first-run defaults and marks the
-/// configuration changed. Throws RuntimeError when the keyboard input ends or a
+/// configuration changed. Throws RunStop when the keyboard input ends or a
 /// file operation on the start-up batch file fails.
 void RunSetup(SetupContext& run);
 

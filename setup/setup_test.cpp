@@ -264,7 +264,7 @@ TEST(SetupMenuTest, ListsAndChooserReturnToTheMenu) {
 TEST(SetupMenuTest, EndOfInputStopsSetup) {
   ConfiguredRun t;
   t.keyboard.Keys("H");
-  EXPECT_THROW(RunSetup(t.run), RuntimeError);
+  EXPECT_THROW(RunSetup(t.run), RunStop);
 }
 
 }  // namespace

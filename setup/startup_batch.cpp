@@ -27,17 +27,11 @@ namespace {
 constexpr std::string_view kTemporaryName = "VELDRANK.$$$";
 constexpr std::string_view kProgramWord = "VELDRANK";
 
-// The file's whole contents. Throws RuntimeError when it cannot be read.
+// The file's whole contents. Throws RunStop when it cannot be read.
 std::string ReadWholeFile(FileSystem& fs, std::string_view path) {
-  int error = 0;
-  std::unique_ptr<InputFile> file = fs.OpenForReading(path, &error);
-  CheckFileOperation(error, "reading", fs, path);
-  std::string contents;
-  for (;;) {
-    const std::size_t before = contents.size();
-    CheckFileOperation(file->Read(64 * 1024, &contents), "reading", fs, path);
-    if (contents.size() == before) return contents;
-  }
+  OpenedRead read = OpenAndRead(fs, path, kWholeFile);
+  CheckFileOperation(read.error, "reading", fs, path);
+  return std::move(read.contents);
 }
 
 // The line end that the file's own lines use: LF when its first line ends in LF

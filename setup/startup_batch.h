@@ -9,13 +9,14 @@ namespace veldrank {
 struct SetupContext;
 
 /// Asks for the batch file's name in the game directory and appends the
-/// program's line. Throws RuntimeError when reading or writing the file fails.
+/// program's line. Throws RunStop when reading or writing the file fails.
 void InstallStartupLine(SetupContext& run);
 
 /// Asks for the batch file's name in the game directory and removes every line
-/// that names the program, through VELDRANK.$$$ beside it. Throws RuntimeError
-/// when a file operation fails; the batch file is deleted only once the
-/// temporary file is complete.
+/// that names the program: the lines kept go into VELDRANK.$$$ beside it, which
+/// once complete is moved over the batch file in one step, so there is never a
+/// moment without one. Throws RunStop when a file operation fails; the batch
+/// file is then as it was.
 void RemoveStartupLine(SetupContext& run);
 
 }  // namespace veldrank

@@ -189,7 +189,7 @@ TEST_F(StartupBatchTest, FailedMoveLeavesTheBatchFileAndTheKeptLinesBesideIt) {
   try {
     RemoveStartupLine(run);
     FAIL() << "no error";
-  } catch (const RuntimeError& error) {
+  } catch (const RunStop& error) {
     EXPECT_EQ(error.code(), EXDEV);
   }
   EXPECT_EQ(GameFiles(), (std::set<std::string>{"door", "door/START.BAT", "door/VELDRANK.$$$"}));
@@ -224,7 +224,7 @@ TEST_F(StartupBatchTest, FileErrorsStopTheEditWithTheBatchFileIntact) {
     run.homeDirectory = t_.run.homeDirectory;
     run.programName = "veldrank";
     t_.keyboard.Line("START.BAT");
-    EXPECT_THROW(c.install ? InstallStartupLine(run) : RemoveStartupLine(run), RuntimeError);
+    EXPECT_THROW(c.install ? InstallStartupLine(run) : RemoveStartupLine(run), RunStop);
     EXPECT_GT(faulty.failures(), 0);
     EXPECT_EQ(Batch(), "lord\n/bbs/vr/veldrank\n");
     std::filesystem::remove(game_ + "/VELDRANK.$$$");
