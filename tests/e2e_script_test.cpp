@@ -120,5 +120,20 @@ TEST_F(ScriptRunTest, AScriptAfterADisabledSlotStartsFromTheExperienceOrder) {
   EXPECT_FALSE(Sandbox::SnapshotOf(box_.bulletins()).contains("STRONG.ASC"));
 }
 
+// The last two slots are script slots like the others: the order still passes
+// from one to the next.
+TEST_F(ScriptRunTest, SlotsSeventeenAndEighteenAreRunInTurn) {
+  Slots slots = DefaultSlots(box_.game() + "/");
+  slots[17] = {true, "STRONG.RHP;" + box_.bulletins() + "/STRONG"};
+  slots[18] = {true, "LEVELS.RHP;" + box_.bulletins() + "/LEVELS"};
+  box_.WriteConfig(slots);
+  const RunResult result = box_.Run();
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_THAT(Rows(box_.bulletins() + "/STRONG.ASC"),
+              ElementsAre(Row("Bob", "20"), Row("Dee", "20"), Row("Ann", "10"), Row("Cid", "10")));
+  EXPECT_THAT(Rows(box_.bulletins() + "/LEVELS.ASC"),
+              ElementsAre(Row("Cid", "7"), Row("Bob", "5"), Row("Dee", "5"), Row("Ann", "5")));
+}
+
 }  // namespace
 }  // namespace veldrank::e2e

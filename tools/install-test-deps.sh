@@ -1,13 +1,9 @@
 #!/bin/sh
-# Installs what the tests need beyond the build: Chromium, which loads the HTML
-# pages in the browser test. Does nothing when it is already there, so it can run
-# on every CI run. Debian and its derivatives (apt-get).
+# Installs what CI needs beyond the compiler, CMake and the test frameworks:
+# Chromium, which loads the HTML pages in the browser test, and clang-format
+# and clang-tidy for the code checks. Installs only what is missing, so it can
+# run on every CI run. Debian and its derivatives (apt-get).
 set -eu
-
-if command -v chromium >/dev/null 2>&1; then
-  echo "chromium: already installed ($(command -v chromium))"
-  exit 0
-fi
 
 # apt-get as root: directly when we are root, through sudo otherwise.
 apt_get() {
@@ -18,11 +14,21 @@ apt_get() {
   fi
 }
 
-# A fresh system may not know the package yet: update the lists and try again.
-if ! apt_get install -y chromium; then
-  apt_get update
-  apt_get install -y chromium
-fi
+# ensure COMMAND PACKAGE: installs PACKAGE unless COMMAND is on PATH.
+ensure() {
+  if command -v "$1" >/dev/null 2>&1; then
+    echo "$1: already installed ($(command -v "$1"))"
+    return 0
+  fi
+  # A fresh system may not know the package yet: update the lists and try again.
+  if ! apt_get install -y "$2"; then
+    apt_get update
+    apt_get install -y "$2"
+  fi
+  command -v "$1" >/dev/null 2>&1 || { echo "$1: not found after installing $2" >&2; exit 1; }
+  echo "$1: installed ($(command -v "$1"))"
+}
 
-command -v chromium >/dev/null 2>&1 || { echo "chromium: not found after install" >&2; exit 1; }
-echo "chromium: installed ($(command -v chromium))"
+ensure chromium chromium
+ensure clang-format clang-format
+ensure clang-tidy clang-tidy
