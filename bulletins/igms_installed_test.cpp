@@ -10,7 +10,7 @@
 #include "bulletins/bulletins.h"
 #include "bulletins/test_run.h"
 #include "context/config_table.h"
-#include "gamedata/test_file_system.h"
+#include "platform/logging_file_system.h"
 #include "render/colour.h"
 #include "tests/bulletin_texts.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/test_file_system.h"
 #include "platform/errors.h"
 #include "platform/fake_clock.h"
 #include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
+#include "platform/logging_file_system.h"
 #include "platform/memory_file_system.h"
 #include "platform/temp_dir.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "gamedata/test_file_system.h"
 #include "platform/fake_clock.h"
 #include "platform/file_system.h"
+#include "platform/logging_file_system.h"
 #include "platform/temp_dir.h"
 
 namespace veldrank {

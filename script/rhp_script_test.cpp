@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "bulletins/test_run.h"
-#include "gamedata/test_file_system.h"
 #include "platform/faulty_file_system.h"
+#include "platform/logging_file_system.h"
 
 namespace veldrank {
 namespace {

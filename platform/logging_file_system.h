@@ -1,7 +1,7 @@
 // Tests only: a file system that passes every call to a real one and logs the calls
 // that show the lock convention's order; reads of open files can be made to fail.
-#ifndef VELDRANK_GAMEDATA_TEST_FILE_SYSTEM_H_
-#define VELDRANK_GAMEDATA_TEST_FILE_SYSTEM_H_
+#ifndef VELDRANK_PLATFORM_LOGGING_FILE_SYSTEM_H_
+#define VELDRANK_PLATFORM_LOGGING_FILE_SYSTEM_H_
 
 #include <memory>
 #include <string>
@@ -66,4 +66,4 @@ class LoggingFileSystem : public FileSystemWrapper {
 
 }  // namespace veldrank::testing
 
-#endif  // VELDRANK_GAMEDATA_TEST_FILE_SYSTEM_H_
+#endif  // VELDRANK_PLATFORM_LOGGING_FILE_SYSTEM_H_
