@@ -11,11 +11,29 @@
 #include "render/format.h"
 
 namespace veldrank {
+namespace {
+
+// Generous for 42 lines, of which only the first 100 characters count.
+constexpr std::size_t kReadLimit = 64 * 1024;
+constexpr std::size_t kLineLimit = 255;
+constexpr std::size_t kLines = 2 * kConfigSlotCount;
+
+}  // namespace
 
 void ReadConfiguration(FileSystem& fs, Clock& clock, std::string_view path, ConfigTable* table) {
-  const OpenedRead read = ReadUnderLock(fs, clock, path, kWholeFile);
-  CheckFileOperation(read.error, "reading", fs, path);
-  const std::vector<std::string> lines = SplitTextLines(read.contents);
+  AcquireLock(fs, clock, path);
+  int error = 0;
+  std::unique_ptr<InputFile> file = fs.OpenForReading(path, &error);
+  std::vector<std::string> lines;
+  if (file != nullptr) {
+    TextLineReader reader(*file, kReadLimit, kLineLimit);
+    std::string line;
+    while (lines.size() < kLines && reader.Next(&line)) lines.push_back(line);
+    error = reader.error();
+  }
+  ReleaseLock(fs, path);
+  file.reset();
+  CheckFileOperation(error, "reading", fs, path);
 
   std::size_t next = 0;
   auto nextLine = [&]() -> ConfigPath {
@@ -27,7 +45,8 @@ void ReadConfiguration(FileSystem& fs, Clock& clock, std::string_view path, Conf
   }
 }
 
-void WriteConfiguration(FileSystem& fs, std::string_view path, const ConfigTable& table) {
+void WriteConfiguration(FileSystem& fs, Clock& clock, std::string_view path,
+                        const ConfigTable& table) {
   std::string contents;
   for (const ConfigSlot& slot : table.slots) {
     contents += slot.enabled ? "TRUE" : "FALSE";
@@ -35,11 +54,21 @@ void WriteConfiguration(FileSystem& fs, std::string_view path, const ConfigTable
     contents += slot.path.view();
     contents += kDosLineEnd;
   }
-  int error = 0;
-  std::unique_ptr<OutputFile> file = fs.Create(path, &error);
-  CheckFileOperation(error, "creating", fs, path);
-  CheckFileOperation(file->Write(contents), "writing", fs, path);
-  CheckFileOperation(file->Close(), "closing", fs, path);
+  // Replaced whole under its lock, and on the disk before it replaces the old
+  // file: a failure or a crash leaves the settings as they were.
+  AcquireLock(fs, clock, path);
+  try {
+    int error = 0;
+    std::unique_ptr<OutputFile> file = fs.Replace(path, ReplaceOptions{.durable = true}, &error);
+    CheckFileOperation(error, "creating", fs, path);
+    CheckFileOperation(file->Write(contents), "writing", fs, path);
+    CheckFileOperation(file->Close(), "closing", fs, path);
+  } catch (const RunStop&) {
+    // The old file is as it was; its lock must not make the next run wait.
+    fs.Remove(LockFileName(path));
+    throw;
+  }
+  ReleaseLock(fs, path);
 }
 
 }  // namespace veldrank

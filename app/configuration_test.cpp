@@ -116,7 +116,7 @@ TEST_F(ConfigurationTest, WritesFortyTwoLinesWithNormalisedFlags) {
   ConfigTable table;
   table[3] = {false, "C:\\BBS\\MYSTIC"};
   table[0] = {true, "C:\\BBS\\TOP"};
-  WriteConfiguration(*fs_, path_, table);
+  WriteConfiguration(*fs_, clock_, path_, table);
   const std::string written = ReadFile();
   std::string expected = "TRUE\r\nC:\\BBS\\TOP\r\n";
   for (int n = 1; n < kConfigSlotCount; ++n) {
@@ -138,12 +138,13 @@ TEST_F(ConfigurationTest, ReadThenWriteKeepsTheFileButForFlagsAndCuts) {
   }
   WriteFile(original);
   const ConfigTable table = Read();
-  WriteConfiguration(*fs_, path_, table);
+  WriteConfiguration(*fs_, clock_, path_, table);
   EXPECT_EQ(ReadFile(), normalised);
 }
 
 TEST_F(ConfigurationTest, FailedWriteStopsTheRunAndNeverLooksLikeSuccess) {
   std::filesystem::create_directory(dir_ / "FOLDER.CFG");
+  WriteFile("old settings\r\n");
   const struct Case {
     const char* what;
     std::string path;
@@ -153,7 +154,11 @@ TEST_F(ConfigurationTest, FailedWriteStopsTheRunAndNeverLooksLikeSuccess) {
       {"disk full", path_, ENOSPC,
        [](FaultyFileSystem& fs) { fs.FailWrite(FaultyFileSystem::AnyPath(), 1, ENOSPC); }},
       {"close fails", path_, EIO,
-       [](FaultyFileSystem& fs) { fs.FailClose(FaultyFileSystem::AnyPath(), EIO); }},
+       [](FaultyFileSystem& fs) { fs.FailClose(FaultyFileSystem::EndsWith(".CFG"), EIO); }},
+      {"flush fails", path_, EIO,
+       [](FaultyFileSystem& fs) { fs.FailSync(FaultyFileSystem::AnyPath(), EIO); }},
+      {"rename fails", path_, EXDEV,
+       [](FaultyFileSystem& fs) { fs.FailRename(FaultyFileSystem::AnyPath(), EXDEV); }},
       {"a directory", dir_ / "FOLDER.CFG", EISDIR, [](FaultyFileSystem&) {}},
       {"a vanished folder", dir_ / "gone/VELDRANK.CFG", ENOENT, [](FaultyFileSystem&) {}},
   };
@@ -161,12 +166,19 @@ TEST_F(ConfigurationTest, FailedWriteStopsTheRunAndNeverLooksLikeSuccess) {
     FaultyFileSystem faulty(*fs_);
     c.arrange(faulty);
     try {
-      WriteConfiguration(faulty, c.path, ConfigTable());
+      WriteConfiguration(faulty, clock_, c.path, ConfigTable());
       ADD_FAILURE() << c.what << ": no error";
     } catch (const RunStop& e) {
       EXPECT_EQ(e.code(), c.error) << c.what;
-      EXPECT_NE(e.line().find(fs_->HostPath(c.path)), std::string::npos) << e.line();
+      // The file, or its lock file (in a vanished folder the lock is made first).
+      const std::string host = fs_->HostPath(c.path);
+      EXPECT_NE(e.line().find(host.substr(0, host.size() - 1)), std::string::npos) << e.line();
     }
+    EXPECT_EQ(ReadFile(), "old settings\r\n") << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << c.what << ": only the old file and the folder, no lock and no temporary file";
   }
 }
 

@@ -8,15 +8,16 @@
 #include "app/run.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/ending_signals.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
-  // Ctrl-C and the other ending signals leave the terminal as it was found. The
-  // keyboard changes the terminal's mode only while setup waits for a key or a
-  // line, so a batch run never touches it.
-  veldrank::InstallInterruptHandlers();
+  // Ctrl-C and the other ending signals remove the lock and temporary files held
+  // and leave the terminal as it was found. The keyboard changes the terminal's
+  // mode only while setup waits for a key or a line, so a batch run never touches it.
+  veldrank::InstallEndingSignalHandlers();
   std::unique_ptr<veldrank::FileSystem> fs = veldrank::MakePosixFileSystem();
   std::unique_ptr<veldrank::Clock> clock = veldrank::MakeSystemClock();
   std::unique_ptr<veldrank::Console> console = veldrank::MakeStreamConsole(stdout);

@@ -68,7 +68,9 @@ void RunSetupMode(const ProgramEnvironment& program, StartState& start) {
     program.console.EndLine();
     throw;
   }
-  if (setup.setupChanged) WriteConfiguration(program.fs, start.configPath, start.config);
+  if (setup.setupChanged) {
+    WriteConfiguration(program.fs, program.clock, start.configPath, start.config);
+  }
 }
 
 int RunMode(const ProgramEnvironment& program, const std::vector<std::string>& args) {

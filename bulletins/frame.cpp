@@ -25,10 +25,12 @@ std::string Separator() {
   return line;
 }
 
+// The new file is written beside the old one and replaces it when closed; a
+// link at the bulletin's name is replaced, never followed.
 std::unique_ptr<OutputFile> CreateLocked(BatchContext& run, const std::string& path) {
   AcquireLock(run.fs, run.clock, path);
   int error = 0;
-  std::unique_ptr<OutputFile> file = run.fs.Create(path, &error);
+  std::unique_ptr<OutputFile> file = run.fs.Replace(path, ReplaceOptions{}, &error);
   CheckFileOperation(error, "creating", run.fs, path);
   return file;
 }
@@ -94,12 +96,14 @@ void BulletinFiles::PauseStep() {
   lineCounter_ = 0;
 }
 
+// Each file takes its old one's place while its lock is still held; the lock
+// goes as soon as the file is in place.
 void BulletinFiles::Close() {
   WriteLines(" ", " ");
-  ReleaseLock(run_.fs, ansiPath_);
   CheckFileOperation(ansi_->Close(), "closing", run_.fs, ansiPath_);
-  ReleaseLock(run_.fs, plainPath_);
+  ReleaseLock(run_.fs, ansiPath_);
   CheckFileOperation(plain_->Close(), "closing", run_.fs, plainPath_);
+  ReleaseLock(run_.fs, plainPath_);
 }
 
 void WriteHtmlPage(BatchContext& run, std::string_view base, std::string_view title) {

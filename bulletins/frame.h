@@ -1,5 +1,5 @@
-// The frame every bulletin is written in: the .ANS/.ASC pair created anew under
-// their lock files, the header, rows counted for the BBS pause codes, the
+// The frame every bulletin is written in: the .ANS/.ASC pair replaced whole
+// under their lock files, the header, rows counted for the BBS pause codes, the
 // closing blank line, and the HTML page made from the plain file.
 // Each line goes to the .ANS file rendered to ANSI escapes and to the .ASC file
 // as plain text; lines end in CR LF. File errors throw RunStop.
@@ -49,7 +49,8 @@ class BulletinFiles {
  public:
   /// Takes the lock of base.ANS and creates it, then the same for base.ASC.
   BulletinFiles(BatchContext& run, std::string_view base);
-  /// A pair given up by a stop on an error is left as it stands, locks included.
+  /// A pair given up by a stop on an error leaves the old files as they were
+  /// and no temporary file; its locks are left as they stand.
   ~BulletinFiles();
   BulletinFiles(const BulletinFiles&) = delete;
   BulletinFiles& operator=(const BulletinFiles&) = delete;
@@ -68,7 +69,8 @@ class BulletinFiles {
   void PauseStep();
   /// Lines counted since the header or the last pause step that reset the count.
   std::uint8_t lineCounter() const { return lineCounter_; }
-  /// The closing blank line, then each lock released and its file closed.
+  /// The closing blank line, then each file put in its old one's place and its
+  /// lock released.
   void Close();
 
  private:

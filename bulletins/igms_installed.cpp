@@ -1,7 +1,9 @@
 // IGMS INSTALLED: the in-game modules that the game's 3RDPARTY.DAT names, the
 // second line of each pair of lines that are no comment. The list's lock is
 // taken before the existence test and held until the bulletin's pair is closed.
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ namespace veldrank {
 namespace {
 
 constexpr int kSlot = 11;
+// Far more than any game's list of modules; what follows is not read.
+constexpr std::size_t kListReadLimit = 1024 * 1024;
 
 }  // namespace
 
@@ -35,18 +39,20 @@ void WriteIgmsInstalled(BatchContext& run) {
       .columnHeads = {},
   });
 
-  // The list's lock is held until the pair is closed.
   AcquireLock(run.fs, run.clock, run.thirdPartyPath);
-  OpenedRead list;
-  std::vector<std::string> lines;
+  std::unique_ptr<InputFile> list;
   if (FileReadable(run.fs, run.thirdPartyPath)) {
-    list = OpenAndRead(run.fs, run.thirdPartyPath, kWholeFile);
-    // A list found a moment ago that cannot be read after all counts as missing.
-    if (list.error == 0) lines = SplitTextLines(list.contents);
+    int error = 0;
+    list = run.fs.OpenForReading(run.thirdPartyPath, &error);
   }
+  // Read a line at a time. A list found a moment ago that cannot be opened
+  // after all counts as missing; one whose reading fails ends there.
+  std::optional<TextLineReader> lines;
+  if (list != nullptr) lines.emplace(*list, kListReadLimit, Text255::kMaxLength);
   bool secondOfPair = false;
   bool found = false;
-  for (const std::string& read : lines) {
+  std::string read;
+  while (lines && lines->Next(&read)) {
     const Text255 line = read;
     if (!line.empty() && line[0] == ';') {
       // A comment, even between the two lines of a pair.
@@ -67,7 +73,7 @@ void WriteIgmsInstalled(BatchContext& run) {
   }
   files.Close();
   ReleaseLock(run.fs, run.thirdPartyPath);
-  list.file.reset();
+  list.reset();
   WriteHtmlPage(run, base, "LORD IGMS INSTALLED");
 }
 

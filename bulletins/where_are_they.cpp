@@ -24,6 +24,8 @@ namespace veldrank {
 namespace {
 
 constexpr int kSlot = 10;
+// Only a note's first line counts, and whether anything follows it.
+constexpr std::size_t kNoteReadLimit = 64 * 1024;
 
 // The names in the game folder, lower-cased, read once before the rows: a
 // player whose note file name is not among them has none, which spares a
@@ -46,11 +48,22 @@ std::optional<Text255> ReadNote(BatchContext& run, int i,
   if (folderNames && folderNames->count(name) == 0) return std::nullopt;
   const Text255 path = run.gameDirectory + name;
   if (!FileReadable(run.fs, path)) return std::nullopt;
-  const OpenedRead read = ReadUnderLock(run.fs, run.clock, path, kWholeFile);
-  if (read.error != 0) return std::nullopt;
-  const std::vector<std::string> lines = SplitTextLines(read.contents);
-  const Text255 firstLine = lines.empty() ? std::string() : lines.front();
-  if (lines.size() <= 1) return Text255("`0is in the `!Other Place `$") + firstLine;
+  AcquireLock(run.fs, run.clock, path);
+  int error = 0;
+  std::string line;
+  bool alone = true;
+  std::unique_ptr<InputFile> file = run.fs.OpenForReading(path, &error);
+  if (file != nullptr) {
+    TextLineReader lines(*file, kNoteReadLimit, Text255::kMaxLength);
+    lines.Next(&line);
+    alone = lines.AtEnd();
+    error = lines.error();
+  }
+  ReleaseLock(run.fs, path);
+  file.reset();
+  if (error != 0) return std::nullopt;
+  const Text255 firstLine = line;
+  if (alone) return Text255("`0is in the `!Other Place `$") + firstLine;
   return firstLine;
 }
 

@@ -44,9 +44,20 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
     }
   }
   int error = 0;
-  // The test above has just found no lock file in any letter case.
-  std::unique_ptr<OutputFile> file = fs.CreateAsGiven(lock, &error);
-  if (file != nullptr) error = file->Close();
+  // The test above has just found no lock file in any letter case: it is made
+  // under the name as given, and only as a new file, never through a link.
+  std::unique_ptr<OutputFile> file = fs.CreateNew(lock, nullptr, &error);
+  if (file == nullptr && error == EEXIST) {
+    // One appeared in between, or the name is a link that leads nowhere (which
+    // no test finds readable): it is replaced, never followed.
+    RemoveFound(fs, lock, "removing lock file");
+    file = fs.CreateNew(lock, nullptr, &error);
+  }
+  if (file != nullptr) {
+    error = file->Close();
+    // A lock file that could not be made whole is no lock this run holds.
+    if (error != 0) fs.Remove(lock);
+  }
   CheckFileOperation(error, "creating lock file", fs, lock);
 }
 
@@ -72,7 +83,9 @@ OpenedRead ReadUnderLock(FileSystem& fs, Clock& clock, std::string_view path, st
 bool CanCreateFile(FileSystem& fs, std::string_view path) {
   if (fs.Exists(path)) return !fs.IsDirectory(path);
   int error = 0;
-  std::unique_ptr<OutputFile> file = fs.Create(path, &error);
+  // A new file or nothing: a name that is a link, even one leading nowhere, is
+  // not one this program may create.
+  std::unique_ptr<OutputFile> file = fs.CreateNew(path, nullptr, &error);
   if (file == nullptr) return false;
   const int closeError = file->Close();
   file.reset();

@@ -181,6 +181,7 @@ TEST_F(LockTest, LockThatCannotBeCreatedOrClosedStopsTheRun) {
       EXPECT_EQ(e.code(), c.error);
       EXPECT_THAT(e.line(), HasSubstr("creating lock file " + fs_->HostPath(LockFileName(c.data))));
     }
+    EXPECT_FALSE(fs_->Exists(LockFileName(c.data))) << "no lock left that nobody holds";
   }
 }
 
@@ -241,7 +242,8 @@ class ScriptedFileSystem : public FileSystemWrapper {
   bool Exists(std::string_view) override { return exists; }
   bool IsDirectory(std::string_view) override { return isDirectory; }
   bool CanRead(std::string_view) override { return exists && !isDirectory; }
-  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
+  std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes*,
+                                        int* error) override {
     calls.push_back("create " + std::string(path));
     if (createError != 0) {
       *error = createError;

@@ -12,6 +12,9 @@ namespace veldrank {
 namespace {
 
 constexpr char kEndOfFile = '\x1a';
+// The number stands at the start, after any blank lines; far more than that is
+// never read.
+constexpr std::size_t kReadLimit = 64 * 1024;
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -41,8 +44,7 @@ std::int16_t ParseSpouseNumber(std::string_view contents) {
 
 std::int16_t ReadSpouseNumber(FileSystem& fs, Clock& clock, std::string_view path) {
   if (!FileReadable(fs, path)) return -1;
-  // The whole file: the number may come after any run of blank lines.
-  const OpenedRead read = ReadUnderLock(fs, clock, path, kWholeFile);
+  const OpenedRead read = ReadUnderLock(fs, clock, path, kReadLimit);
   // A file that cannot be read after all counts as absent.
   if (read.error != 0) return -1;
   return ParseSpouseNumber(read.contents);

@@ -36,7 +36,7 @@ class FaultyFileSystem : public FileSystemWrapper {
   /// `inner` must outlive this file system and the files it opens.
   explicit FaultyFileSystem(FileSystem& inner) : FileSystemWrapper(inner), inner_(inner) {}
 
-  /// Create, CreateAsGiven and OpenForAppend of matching paths fail with `error`.
+  /// CreateNew and Replace of matching paths fail with `error`.
   void FailCreate(PathMatch match, int error) { create_.push_back({std::move(match), error}); }
   /// OpenForReading of matching paths fails with `error`; CanRead stays as it is,
   /// like a file that is there but cannot be read when it is opened.
@@ -48,12 +48,16 @@ class FaultyFileSystem : public FileSystemWrapper {
   void FailWrite(PathMatch match, int nth, int error) {
     write_.push_back({std::move(match), error, nth});
   }
-  /// Close of files opened for matching paths closes the file but gives `error`.
+  /// Close of files opened for matching paths fails with `error`, as when what
+  /// was buffered cannot be written: the file is given up, so a replacing file
+  /// leaves the old one as it was.
   void FailClose(PathMatch match, int error) { close_.push_back({std::move(match), error}); }
+  /// Sync of files opened for matching paths, and the Close of a durable
+  /// replacing file of such a path, fail with `error` as a failed flush.
+  void FailSync(PathMatch match, int error) { sync_.push_back({std::move(match), error}); }
   void FailRemove(PathMatch match, int error) { remove_.push_back({std::move(match), error}); }
   /// Rename fails when its source path matches.
   void FailRename(PathMatch match, int error) { rename_.push_back({std::move(match), error}); }
-  void FailSetMode(PathMatch match, int error) { setMode_.push_back({std::move(match), error}); }
 
   /// How many failures have been made so far.
   int failures() const { return failures_; }
@@ -65,15 +69,18 @@ class FaultyFileSystem : public FileSystemWrapper {
     }
     return inner_.OpenForReading(path, error);
   }
-  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
-    return OpenOutput(path, error, [&] { return inner_.Create(path, error); });
+  std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
+                                        int* error) override {
+    return OpenOutput(path, false, error, [&] { return inner_.CreateNew(path, like, error); });
   }
-  std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) override {
-    return OpenOutput(path, error, [&] { return inner_.CreateAsGiven(path, error); });
+  // Replaced through this file system's own operations, so that their faults
+  // meet the replacement's steps too.
+  std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
+                                      int* error) override {
+    return OpenOutput(path, options.durable, error,
+                      [&] { return FileSystem::Replace(path, options, error); });
   }
-  std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) override {
-    return OpenOutput(path, error, [&] { return inner_.OpenForAppend(path, error); });
-  }
+
   int Remove(std::string_view path) override {
     const int injected = Injected(remove_, path);
     return injected != 0 ? injected : inner_.Remove(path);
@@ -81,10 +88,6 @@ class FaultyFileSystem : public FileSystemWrapper {
   int Rename(std::string_view from, std::string_view to) override {
     const int injected = Injected(rename_, from);
     return injected != 0 ? injected : inner_.Rename(from, to);
-  }
-  int SetMode(std::string_view path, unsigned mode) override {
-    const int injected = Injected(setMode_, path);
-    return injected != 0 ? injected : inner_.SetMode(path, mode);
   }
 
  private:
@@ -97,12 +100,14 @@ class FaultyFileSystem : public FileSystemWrapper {
   class FaultyOutputFile : public OutputFile {
    public:
     FaultyOutputFile(FaultyFileSystem& owner, std::unique_ptr<OutputFile> inner, int writeNth,
-                     int writeError, int closeError)
+                     int writeError, int closeError, int syncError, bool durable)
         : owner_(owner),
           inner_(std::move(inner)),
           writeNth_(writeNth),
           writeError_(writeError),
-          closeError_(closeError) {}
+          closeError_(closeError),
+          syncError_(syncError),
+          durable_(durable) {}
 
     int Write(std::string_view bytes) override {
       ++writes_;
@@ -113,14 +118,28 @@ class FaultyFileSystem : public FileSystemWrapper {
       }
       return inner_->Write(bytes);
     }
-    int Close() override {
-      const int error = inner_->Close();
-      if (failed_) return writeError_;
-      if (closeError_ != 0) {
+    int Sync() override {
+      if (syncError_ != 0) {
         ++owner_.failures_;
-        return closeError_;
+        return syncError_;
       }
-      return error;
+      return inner_->Sync();
+    }
+    int Close() override {
+      int error = failed_ ? writeError_ : 0;
+      if (error == 0 && closeError_ != 0) {
+        ++owner_.failures_;
+        error = closeError_;
+      }
+      if (error == 0 && durable_ && syncError_ != 0) {
+        ++owner_.failures_;
+        error = syncError_;
+      }
+      if (error != 0) {
+        inner_.reset();  // given up, as a file whose last bytes could not be written
+        return error;
+      }
+      return inner_->Close();
     }
 
    private:
@@ -130,6 +149,8 @@ class FaultyFileSystem : public FileSystemWrapper {
     int writeNth_;
     int writeError_;
     int closeError_;
+    int syncError_;
+    bool durable_;
     bool failed_ = false;
   };
 
@@ -151,7 +172,8 @@ class FaultyFileSystem : public FileSystemWrapper {
   }
 
   template <typename Open>
-  std::unique_ptr<OutputFile> OpenOutput(std::string_view path, int* error, Open open) {
+  std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool durable, int* error,
+                                         Open open) {
     if (const int injected = Injected(create_, path); injected != 0) {
       *error = injected;
       return nullptr;
@@ -160,13 +182,15 @@ class FaultyFileSystem : public FileSystemWrapper {
     if (!file) return nullptr;
     const Rule* write = FirstMatch(write_, path);
     const Rule* close = FirstMatch(close_, path);
-    if (write == nullptr && close == nullptr) return file;
+    const Rule* sync = FirstMatch(sync_, path);
+    if (write == nullptr && close == nullptr && sync == nullptr) return file;
     return std::make_unique<FaultyOutputFile>(*this, std::move(file), write ? write->nth : 0,
-                                              write ? write->error : 0, close ? close->error : 0);
+                                              write ? write->error : 0, close ? close->error : 0,
+                                              sync ? sync->error : 0, durable);
   }
 
   FileSystem& inner_;
-  std::vector<Rule> create_, read_, write_, close_, remove_, rename_, setMode_;
+  std::vector<Rule> create_, read_, write_, close_, sync_, remove_, rename_;
   int failures_ = 0;
 };
 

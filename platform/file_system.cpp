@@ -1,8 +1,69 @@
+// Replacing a file whole, on top of a file system's own operations: the new
+// content goes into a temporary file beside the target, created exclusively
+// with the target's attributes, and one rename puts it in the target's place.
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "platform/file_system.h"
 
 namespace veldrank {
-
 namespace {
+
+// The folder part of a DOS path text with its separator, or its drive ("C:");
+// empty when it has neither.
+std::string_view FolderOf(std::string_view path) {
+  const std::size_t end = path.find_last_of("\\/");
+  if (end != std::string_view::npos) return path.substr(0, end + 1);
+  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
+  return {};
+}
+
+std::string_view LastNameOf(std::string_view path) { return path.substr(FolderOf(path).size()); }
+
+class ReplacingFile : public OutputFile {
+ public:
+  ReplacingFile(FileSystem& fs, std::string temporary, std::string target,
+                std::unique_ptr<OutputFile> file, bool durable)
+      : fs_(fs),
+        temporary_(std::move(temporary)),
+        target_(std::move(target)),
+        file_(std::move(file)),
+        durable_(durable) {}
+  ~ReplacingFile() override {
+    if (file_ != nullptr) {
+      file_.reset();
+      fs_.Remove(temporary_);
+    }
+  }
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  int Write(std::string_view bytes) override {
+    return file_ != nullptr ? file_->Write(bytes) : EBADF;
+  }
+  int Sync() override { return file_ != nullptr ? file_->Sync() : EBADF; }
+
+  int Close() override {
+    if (file_ == nullptr) return EBADF;
+    int error = durable_ ? file_->Sync() : 0;
+    const int closeError = file_->Close();
+    file_.reset();
+    if (error == 0) error = closeError;
+    if (error == 0) error = fs_.Rename(temporary_, target_);
+    if (error != 0) fs_.Remove(temporary_);
+    return error;
+  }
+
+ private:
+  FileSystem& fs_;
+  std::string temporary_;
+  std::string target_;
+  std::unique_ptr<OutputFile> file_;
+  bool durable_;
+};
 
 // Bytes asked for by one read: large enough for the game's files in one or two.
 constexpr std::size_t kReadChunk = 64 * 1024;
@@ -17,6 +78,40 @@ int ReadToEnd(InputFile& file, std::size_t limit, std::string* out) {
     if (out->size() == before) break;
   }
   return 0;
+}
+
+std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
+                                                const ReplaceOptions& options, int* error) {
+  const std::string given = options.followLinks ? FinalPath(path) : std::string(path);
+  const std::string_view folder = FolderOf(given);
+  // The target under the name it has on the disk, found case-blind once.
+  const std::string host = HostPath(given);
+  const std::string_view name = LastNameOf(host);
+  if (name.empty() || name == "." || name == ".." || IsDirectory(given)) {
+    *error = EISDIR;
+    return nullptr;
+  }
+  std::string target = std::string(folder) + std::string(name);
+  std::string temporary = std::string(folder);
+  if (options.temporaryName.empty()) {
+    temporary += name;
+    temporary += kTemporarySuffix;
+  } else {
+    temporary += options.temporaryName;
+  }
+  FileAttributes attributes;
+  const bool keep = ReadAttributes(target, &attributes) == 0;
+  std::unique_ptr<OutputFile> file = CreateNew(temporary, keep ? &attributes : nullptr, error);
+  if (file == nullptr && *error == EEXIST) {
+    // Left by a run that was stopped while it wrote this file: the lock that the
+    // caller holds says that no one else is writing it now.
+    Remove(temporary);
+    file = CreateNew(temporary, keep ? &attributes : nullptr, error);
+  }
+  if (file == nullptr) return nullptr;
+  *error = 0;
+  return std::make_unique<ReplacingFile>(*this, std::move(temporary), std::move(target),
+                                         std::move(file), options.durable);
 }
 
 }  // namespace veldrank

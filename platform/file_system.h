@@ -2,6 +2,11 @@
 // the configuration, the keyboard and the game's files hold it; an implementation
 // maps it to a host path when the file is opened, created, tested or deleted.
 // Operations that can fail return 0 or the operating system's error number.
+//
+// Writing keeps two rules: a file is replaced whole (its new content goes into a
+// new file beside it, which then takes its place in one rename), and nothing is
+// ever written through a symbolic link or into a name that exists already. Only
+// regular files are read, and opening one never waits.
 #ifndef VELDRANK_PLATFORM_FILE_SYSTEM_H_
 #define VELDRANK_PLATFORM_FILE_SYSTEM_H_
 
@@ -32,9 +37,37 @@ class OutputFile {
   virtual ~OutputFile() = default;
   /// Writes the bytes unchanged. Returns 0 or the error number.
   virtual int Write(std::string_view bytes) = 0;
-  /// Writes out what is buffered and closes the file. Returns 0 or the error number.
+  /// Writes out what is buffered and makes it durable on the disk. Returns 0 or
+  /// the error number.
+  virtual int Sync() { return 0; }
+  /// Writes out what is buffered and closes the file. For a file made by
+  /// FileSystem::Replace this puts the new file in the old one's place; when it
+  /// fails, the old file stays as it was. Returns 0 or the error number.
   virtual int Close() = 0;
 };
+
+/// What a replaced file keeps: its permission bits, and its owner and group
+/// where the host has them and the process may set them (-1: none).
+struct FileAttributes {
+  unsigned mode = 0;
+  std::int64_t owner = -1;
+  std::int64_t group = -1;
+};
+
+struct ReplaceOptions {
+  /// The new content is flushed to the disk before it takes the old file's place.
+  bool durable = false;
+  /// A symbolic link at the name is followed and the file it leads to replaced;
+  /// otherwise the link itself is replaced by the new file.
+  bool followLinks = false;
+  /// The temporary file's name beside the target; empty for the target's own
+  /// name followed by kTemporarySuffix.
+  std::string_view temporaryName;
+};
+
+/// The end of a temporary file's name: a file of that name beside a target is
+/// what a stopped run left, and the next replacement of the target removes it.
+inline constexpr std::string_view kTemporarySuffix = ".$$$";
 
 class FileSystem {
  public:
@@ -47,34 +80,52 @@ class FileSystem {
   virtual bool Exists(std::string_view path) = 0;
   /// True when the path names a directory.
   virtual bool IsDirectory(std::string_view path) = 0;
-  /// True when the path names a file, not a directory, that can be opened for reading.
+  /// True when the path names a regular file that can be opened for reading; a
+  /// directory, FIFO, device or socket is never one. Never waits.
   virtual bool CanRead(std::string_view path) = 0;
 
-  /// Opens a file for reading; *error is 0. On failure nullptr and *error set
-  /// (a directory gives EISDIR: it is never a file to read).
+  /// Opens a regular file for reading, without waiting; *error is 0. On failure
+  /// nullptr and *error set: a directory gives EISDIR, any other kind of file
+  /// that is not a regular one (FIFO, device, socket) ENXIO.
   virtual std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) = 0;
-  /// Creates a file anew (an existing one is emptied); *error is 0. On failure
-  /// nullptr and *error set.
-  virtual std::unique_ptr<OutputFile> Create(std::string_view path, int* error) = 0;
-  /// As Create, for a name the caller has just found missing in every letter
-  /// case: the last name is taken exactly as given, without looking for it in
-  /// another letter case again (its folders are still found case-blind).
-  virtual std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) = 0;
-  /// Opens a file for writing at its end, creating it when missing; *error is 0.
-  /// On failure nullptr and *error set.
-  virtual std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) = 0;
+
+  /// Creates a new, empty file under the name, which must not exist in any form
+  /// (a dangling link included: EEXIST); a link is never followed. The last name
+  /// is taken exactly as given, its folders are found case-blind. With `like`,
+  /// the new file gets those attributes before anything is written to it.
+  /// *error is 0; on failure nullptr and *error set.
+  virtual std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
+                                                int* error) = 0;
+
+  /// A file that replaces the one at `path` when it is closed: written to a
+  /// temporary file beside it (a leftover one of that name is removed first),
+  /// which Close moves over the old file, keeping the old file's attributes.
+  /// Destroyed without Close, or when Close fails, it removes the temporary file
+  /// and leaves the old file as it was. *error is 0; on failure nullptr and
+  /// *error set. Implemented on top of the other operations; a host may do it
+  /// its own way.
+  virtual std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
+                                              int* error);
+  /// Replace with the default options.
+  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) {
+    return Replace(path, ReplaceOptions{}, error);
+  }
+
+  /// The path of what `path` names with every symbolic link followed; the host
+  /// path of `path` when it names no link or the link leads nowhere.
+  virtual std::string FinalPath(std::string_view path) = 0;
   /// The names of the entries of a folder, for a caller about to test many names
   /// in it: one listing instead of a case-blind lookup per missing name.
   /// Returns 0 or the error number; ENOSYS where a file system cannot list.
   virtual int ListNames(std::string_view folder, std::vector<std::string>* names) = 0;
-  /// Deletes a file. Returns 0 or the error number.
+  /// Deletes a file (a link itself, not what it leads to). Returns 0 or the error number.
   virtual int Remove(std::string_view path) = 0;
-  /// Moves a file to another name. Returns 0 or the error number.
+  /// Moves a file to another name in the same folder tree, replacing what has
+  /// that name (a link there is replaced, not followed). Returns 0 or the error number.
   virtual int Rename(std::string_view from, std::string_view to) = 0;
-  /// Permission bits of a file into *mode. Returns 0 or the error number.
-  virtual int GetMode(std::string_view path, unsigned* mode) = 0;
-  /// Sets the permission bits of a file. Returns 0 or the error number.
-  virtual int SetMode(std::string_view path, unsigned mode) = 0;
+  /// The attributes of a regular file, a link not followed. Returns 0, or the
+  /// error number (EINVAL for anything but a regular file).
+  virtual int ReadAttributes(std::string_view path, FileAttributes* attributes) = 0;
 };
 
 /// Reads from the file's position to its end, appending to *out, but never
@@ -98,15 +149,15 @@ class FileSystemWrapper : public FileSystem {
   std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) override {
     return target_.OpenForReading(path, error);
   }
-  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
-    return target_.Create(path, error);
+  std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
+                                        int* error) override {
+    return target_.CreateNew(path, like, error);
   }
-  std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) override {
-    return target_.CreateAsGiven(path, error);
+  std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
+                                      int* error) override {
+    return target_.Replace(path, options, error);
   }
-  std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) override {
-    return target_.OpenForAppend(path, error);
-  }
+  std::string FinalPath(std::string_view path) override { return target_.FinalPath(path); }
   int ListNames(std::string_view folder, std::vector<std::string>* names) override {
     return target_.ListNames(folder, names);
   }
@@ -114,10 +165,9 @@ class FileSystemWrapper : public FileSystem {
   int Rename(std::string_view from, std::string_view to) override {
     return target_.Rename(from, to);
   }
-  int GetMode(std::string_view path, unsigned* mode) override {
-    return target_.GetMode(path, mode);
+  int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
+    return target_.ReadAttributes(path, attributes);
   }
-  int SetMode(std::string_view path, unsigned mode) override { return target_.SetMode(path, mode); }
 
  private:
   FileSystem& target_;

@@ -5,17 +5,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "platform/ending_signals.h"
 #include "platform/errors.h"
 
 namespace veldrank {
@@ -33,29 +32,6 @@ constexpr unsigned char kDelete = 127;
 constexpr int kEndOfInput = ENODATA;
 constexpr char kReading[] = "reading the keyboard";
 
-// The terminal mode to put back when a signal ends the program in a read.
-// Written only outside the handlers; `active` is set last and cleared first.
-struct SavedMode {
-  int fd = -1;
-  termios found{};
-  volatile sig_atomic_t active = 0;
-};
-SavedMode g_saved;
-volatile sig_atomic_t g_stdoutIsTerminal = 0;
-
-extern "C" void EndOnSignal(int signalNumber) {
-  const int savedErrno = errno;
-  if (g_saved.active) tcsetattr(g_saved.fd, TCSANOW, &g_saved.found);
-  if (g_stdoutIsTerminal) {
-    static constexpr char kReset[] = "\033[0m";
-    [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
-  }
-  errno = savedErrno;
-  // The handler was reset to the default action on entry: the signal ends the
-  // program as soon as this handler returns.
-  raise(signalNumber);
-}
-
 [[noreturn]] void ThrowReadError(int error) { throw RunStop(error, kReading, ""); }
 
 // The terminal's mode: changed by Enter, put back as it was found by PutBack,
@@ -72,13 +48,12 @@ class TerminalMode {
   void Enter(termios (*modeFor)(termios found)) {
     if (!changed_) {
       if (tcgetattr(fd_, &found_) != 0) ThrowReadError(errno);
-      g_saved.fd = fd_;
-      g_saved.found = found_;
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-      g_saved.active = 1;
       changed_ = true;
     }
     const termios mode = modeFor(found_);
+    // Known to the signal handlers before it is set, so that a stop or an end
+    // in between still finds the terminal's modes.
+    SetTerminalModes(fd_, found_, mode);
     if (tcsetattr(fd_, TCSANOW, &mode) != 0) {
       const int error = errno;
       PutBack();
@@ -89,8 +64,7 @@ class TerminalMode {
   void PutBack() {
     if (!changed_) return;
     tcsetattr(fd_, TCSANOW, &found_);
-    g_saved.active = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    ClearTerminalModes();
     changed_ = false;
   }
 
@@ -371,21 +345,5 @@ std::unique_ptr<Keyboard> MakeKeyboard(int fd) {
 }
 
 std::unique_ptr<Keyboard> MakeStandardInputKeyboard() { return MakeKeyboard(STDIN_FILENO); }
-
-void InstallInterruptHandlers() {
-  g_stdoutIsTerminal = isatty(STDOUT_FILENO) == 1 ? 1 : 0;
-  struct sigaction action {};
-  action.sa_handler = EndOnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = static_cast<int>(SA_RESETHAND);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
-    struct sigaction previous {};
-    // A signal ignored when the program started stays ignored, as shells expect.
-    if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
-      continue;
-    }
-    sigaction(signalNumber, &action, nullptr);
-  }
-}
 
 }  // namespace veldrank

@@ -50,12 +50,6 @@ std::unique_ptr<Keyboard> MakeKeyboard(int fd);
 /// MakeKeyboard of standard input.
 std::unique_ptr<Keyboard> MakeStandardInputKeyboard();
 
-/// Makes SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT end the program with the terminal
-/// left as it was found: a mode that a keyboard had changed is put back and, when
-/// standard output is a terminal, its colours are reset; then the signal ends
-/// the program as it would have without this handling.
-void InstallInterruptHandlers();
-
 }  // namespace veldrank
 
 #endif  // VELDRANK_PLATFORM_KEYBOARD_H_

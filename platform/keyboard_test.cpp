@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ending_signals.h"
 #include "platform/errors.h"
 
 namespace veldrank {
@@ -188,7 +189,7 @@ TEST_F(TerminalKeyboardTest, CtrlCEndsTheProgramWithTheModePutBack) {
         // As in a real run, the terminal is the process's controlling terminal.
         setsid();
         ioctl(slave_, TIOCSCTTY, 0);
-        InstallInterruptHandlers();
+        InstallEndingSignalHandlers();
         std::thread typist([&] { TypeWhenRaw("\x03"); });
         typist.detach();
         keyboard_->ReadKey();

@@ -28,14 +28,17 @@ class LoggingFileSystem : public FileSystemWrapper {
     if (file == nullptr) return nullptr;
     return std::make_unique<LoggedInput>(std::move(file), this, Name(path));
   }
-  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
+  std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
+                                        int* error) override {
     log.push_back("create " + Name(path));
-    return target().Create(path, error);
+    return target().CreateNew(path, like, error);
   }
-  std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) override {
+  std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
+                                      int* error) override {
     log.push_back("create " + Name(path));
-    return target().CreateAsGiven(path, error);
+    return target().Replace(path, options, error);
   }
+
   int Remove(std::string_view path) override {
     log.push_back("remove " + Name(path));
     return target().Remove(path);

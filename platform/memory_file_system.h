@@ -47,17 +47,25 @@ class MemoryFileSystem : public FileSystem {
     *error = 0;
     return std::make_unique<Input>(file->second);
   }
-  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
-    return Open(path, error, true);
+  std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
+                                        int* error) override {
+    const std::string given = Key(path);
+    const std::string parent = Find(Parent(given));
+    const std::string key = (parent == "/" ? "" : parent) + given.substr(given.rfind('/'));
+    if (folders_.count(parent) == 0) {
+      *error = ENOENT;
+      return nullptr;
+    }
+    if (files_.count(key) != 0 || folders_.count(key) != 0) {
+      *error = EEXIST;
+      return nullptr;
+    }
+    std::string& bytes = files_[key];
+    if (like != nullptr) modes_[key] = like->mode;
+    *error = 0;
+    return std::make_unique<Output>(bytes);
   }
-  std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) override {
-    // The folder is found case-blind, the name is taken as given.
-    const std::string key = Key(path);
-    return OpenKey(Find(Parent(key)) + (Parent(key) == "/" ? "" : "/") + Name(key), error, true);
-  }
-  std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) override {
-    return Open(path, error, false);
-  }
+  std::string FinalPath(std::string_view path) override { return Find(path); }
   int ListNames(std::string_view folder, std::vector<std::string>* names) override {
     const std::string key = Find(folder);
     if (folders_.count(key) == 0) return files_.count(key) != 0 ? ENOTDIR : ENOENT;
@@ -73,6 +81,7 @@ class MemoryFileSystem : public FileSystem {
   int Remove(std::string_view path) override {
     const std::string key = Find(path);
     if (folders_.count(key) != 0) return EISDIR;
+    modes_.erase(key);
     return files_.erase(key) != 0 ? 0 : ENOENT;
   }
   int Rename(std::string_view from, std::string_view to) override {
@@ -81,20 +90,22 @@ class MemoryFileSystem : public FileSystem {
     const std::string target = Find(to);
     if (folders_.count(target) != 0) return EISDIR;
     if (folders_.count(Parent(target)) == 0) return ENOENT;
+    const std::string source = file->first;
     std::string bytes = std::move(file->second);
     files_.erase(file);
     files_[target] = std::move(bytes);
+    modes_.erase(target);
+    if (const auto mode = modes_.find(source); mode != modes_.end()) {
+      modes_[target] = mode->second;
+      modes_.erase(mode);
+    }
     return 0;
   }
-  int GetMode(std::string_view path, unsigned* mode) override {
-    if (!Exists(path)) return ENOENT;
-    const auto found = modes_.find(Find(path));
-    *mode = found != modes_.end() ? found->second : 0644;
-    return 0;
-  }
-  int SetMode(std::string_view path, unsigned mode) override {
-    if (!Exists(path)) return ENOENT;
-    modes_[Find(path)] = mode;
+  int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
+    const std::string key = Find(path);
+    if (files_.count(key) == 0) return folders_.count(key) != 0 ? EINVAL : ENOENT;
+    const auto found = modes_.find(key);
+    attributes->mode = found != modes_.end() ? found->second : 0644;
     return 0;
   }
 
@@ -132,24 +143,6 @@ class MemoryFileSystem : public FileSystem {
    private:
     std::string* bytes_;  // the map's node stays put while the file is open
   };
-
-  std::unique_ptr<OutputFile> Open(std::string_view path, int* error, bool truncate) {
-    return OpenKey(Find(path), error, truncate);
-  }
-  std::unique_ptr<OutputFile> OpenKey(const std::string& key, int* error, bool truncate) {
-    if (folders_.count(key) != 0) {
-      *error = EISDIR;
-      return nullptr;
-    }
-    if (folders_.count(Parent(key)) == 0) {
-      *error = ENOENT;
-      return nullptr;
-    }
-    std::string& bytes = files_[key];
-    if (truncate) bytes.clear();
-    *error = 0;
-    return std::make_unique<Output>(bytes);
-  }
 
   static std::string Key(std::string_view path) {
     std::string key = DosPathToHost(path);

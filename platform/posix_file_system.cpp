@@ -1,17 +1,26 @@
 // The host's file system behind the FileSystem interface. DOS path texts are
 // mapped to host paths and every component that does not exist in the letter
 // case given is looked up case-blind, as DOS names were. Errors are errno values.
+// Files are created exclusively and never through a link; lock and temporary
+// files made here are held for removal by an ending signal until they are
+// removed or renamed.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +28,7 @@
 
 #include "base/text.h"
 #include "platform/dos_path.h"
+#include "platform/ending_signals.h"
 #include "platform/file_system.h"
 
 namespace veldrank {
@@ -27,23 +37,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kReadBufferSize = 16 * 1024;
-
-// The entry of `directory` ("" for the current one) that matches `name` without
-// regard to ASCII letter case, the first in byte order; nothing when none does.
-std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name) {
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = readdir(dir)) {
-    std::string_view entryName(entry->d_name);
-    if (entryName == "." || entryName == "..") continue;
-    if (!EqualIgnoringAsciiCase(entryName, name)) continue;
-    // std::string compares as unsigned bytes, which is the byte order wanted.
-    if (!best || std::string(entryName) < *best) best = std::string(entryName);
-  }
-  closedir(dir);
-  return best;
-}
 
 std::string JoinPath(const std::string& base, std::string_view component) {
   std::string joined = base;
@@ -66,6 +59,209 @@ int CloseDescriptor(int fd) {
   if (close(fd) == 0 || errno == EINTR) return 0;
   return errno;
 }
+
+unsigned char LowerByte(char c) { return static_cast<unsigned char>(AsciiLower(c)); }
+
+// Orders names without regard to ASCII letter case, then by their bytes.
+int CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = LowerByte(a[i]);
+    const unsigned char y = LowerByte(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// A name to look up among names without regard to letter case.
+struct CaseBlindKey {
+  std::string_view name;
+};
+
+// Names sorted case-blind, and among names that differ only in letter case by
+// their bytes: the first of those is the one a case-blind lookup finds.
+struct CaseBlindOrder {
+  using is_transparent = void;
+  bool operator()(const std::string& a, const std::string& b) const {
+    const int order = CompareIgnoringAsciiCase(a, b);
+    return order != 0 ? order < 0 : a < b;
+  }
+  bool operator()(const std::string& a, CaseBlindKey b) const {
+    return CompareIgnoringAsciiCase(a, b.name) < 0;
+  }
+  bool operator()(CaseBlindKey a, const std::string& b) const {
+    return CompareIgnoringAsciiCase(a.name, b) < 0;
+  }
+};
+using NameSet = std::set<std::string, CaseBlindOrder>;
+
+std::optional<std::string> FindIn(const NameSet& names, std::string_view name) {
+  const auto found = names.lower_bound(CaseBlindKey{name});
+  if (found == names.end() || CompareIgnoringAsciiCase(*found, name) != 0) return std::nullopt;
+  return *found;
+}
+
+// The entry of `directory` ("" for the current one) that matches `name` without
+// regard to ASCII letter case, the first in byte order; nothing when none does.
+std::optional<std::string> ScanCaseBlind(const std::string& directory, std::string_view name) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(dir)) {
+    std::string_view entryName(entry->d_name);
+    if (entryName == "." || entryName == "..") continue;
+    if (!EqualIgnoringAsciiCase(entryName, name)) continue;
+    // std::string compares as unsigned bytes, which is the byte order wanted.
+    if (!best || std::string(entryName) < *best) best = std::string(entryName);
+  }
+  closedir(dir);
+  return best;
+}
+
+// File systems whose folders can change without this host's kernel seeing it
+// (network and user-space ones): their folders are read anew for every lookup.
+bool ChangesUnseen(const std::string& directory) {
+  struct statfs info;
+  if (statfs(directory.c_str(), &info) != 0) return true;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969ul:      // NFS
+    case 0x517Bul:      // SMB
+    case 0xFF534D42ul:  // CIFS
+    case 0xFE534D42ul:  // SMB2
+    case 0x65735546ul:  // FUSE
+    case 0x01021997ul:  // 9P
+    case 0x00C36400ul:  // Ceph
+    case 0x73757245ul:  // Coda
+    case 0x5346414Ful:  // AFS
+    case 0x01161970ul:  // GFS2
+    case 0x7461636Ful:  // OCFS2
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The entries of the folders looked up in, each kept current by the kernel's
+// change notices (inotify), so that a name missing in every letter case is
+// known without reading the whole folder again.
+//
+// Why a lookup stays exact: the watch on a folder is set before the folder is
+// listed, and the kernel queues the notice of a creation, removal or rename in
+// the call that makes it, before that call returns. Every lookup first reads
+// every notice queued, in order, into the listing. So an entry that another
+// program made, in any letter case, before the lookup began is either in the
+// listing or in a notice already read. A lost notice (the queue ran over), a
+// folder gone or replaced (known by its device and inode, checked at every
+// lookup) drops the listing, and the folder is listed anew.
+class FolderIndexes {
+ public:
+  FolderIndexes() = default;
+  ~FolderIndexes() {
+    if (notices_ >= 0) CloseDescriptor(notices_);
+  }
+  FolderIndexes(const FolderIndexes&) = delete;
+  FolderIndexes& operator=(const FolderIndexes&) = delete;
+
+  /// The names in `directory` ("" for the current one), kept current; nullptr
+  /// when the folder cannot be watched, and must be read for each lookup.
+  const NameSet* NamesIn(const std::string& directory) {
+    if (unavailable_) return nullptr;
+    if (notices_ < 0) {
+      notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      if (notices_ < 0) {
+        unavailable_ = true;
+        return nullptr;
+      }
+    }
+    ReadNotices();
+    const std::string path = directory.empty() ? "." : directory;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+    const Inode inode{info.st_dev, info.st_ino};
+    if (const auto found = folders_.find(inode); found != folders_.end()) {
+      return &found->second.names;
+    }
+    return Watch(path, inode);
+  }
+
+ private:
+  using Inode = std::pair<dev_t, ino_t>;
+  struct Folder {
+    int watch = -1;
+    NameSet names;
+  };
+  static constexpr std::uint32_t kNotices = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                            IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+  const NameSet* Watch(const std::string& path, const Inode& inode) {
+    if (ChangesUnseen(path)) return nullptr;
+    const int watch = inotify_add_watch(notices_, path.c_str(), kNotices);
+    if (watch < 0) return nullptr;
+    Folder folder;
+    folder.watch = watch;
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return nullptr;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view name(entry->d_name);
+      if (name != "." && name != "..") folder.names.emplace(name);
+    }
+    closedir(dir);
+    // The watch must be on the folder listed: the path still names the inode
+    // found before, and a watch set on it now is the same watch.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || Inode{info.st_dev, info.st_ino} != inode ||
+        inotify_add_watch(notices_, path.c_str(), kNotices) != watch) {
+      return nullptr;
+    }
+    watches_[watch] = inode;
+    return &(folders_[inode] = std::move(folder)).names;
+  }
+
+  void Drop(int watch) {
+    const auto found = watches_.find(watch);
+    if (found == watches_.end()) return;
+    folders_.erase(found->second);
+    watches_.erase(found);
+  }
+
+  void ReadNotices() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t got = read(notices_, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return;
+      for (ssize_t at = 0; at < got;) {
+        inotify_event event;
+        std::memcpy(&event, buffer + at, sizeof event);
+        const char* name = buffer + at + static_cast<ssize_t>(sizeof event);
+        at += static_cast<ssize_t>(sizeof event + event.len);
+        if ((event.mask & IN_Q_OVERFLOW) != 0) {
+          folders_.clear();
+          watches_.clear();
+          continue;
+        }
+        if ((event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) != 0) {
+          Drop(event.wd);
+          continue;
+        }
+        const auto watched = watches_.find(event.wd);
+        if (watched == watches_.end() || event.len == 0) continue;
+        NameSet& names = folders_[watched->second].names;
+        const std::string entry(name, strnlen(name, event.len));
+        if ((event.mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
+          names.insert(entry);
+        } else if ((event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0) {
+          names.erase(entry);
+        }
+      }
+    }
+  }
+
+  int notices_ = -1;
+  bool unavailable_ = false;
+  std::map<Inode, Folder> folders_;
+  std::map<int, Inode> watches_;
+};
 
 class PosixInputFile : public InputFile {
  public:
@@ -128,6 +324,15 @@ class PosixOutputFile : public OutputFile {
     return 0;
   }
 
+  int Sync() override {
+    if (fd_ < 0) return EBADF;
+    if (const int error = FlushBuffer(); error != 0) return error;
+    while (fsync(fd_) != 0) {
+      if (errno != EINTR) return error_ = errno;
+    }
+    return 0;
+  }
+
   int Close() override {
     if (fd_ < 0) return EBADF;
     int error = FlushBuffer();
@@ -167,6 +372,25 @@ class PosixOutputFile : public OutputFile {
   std::string buffer_;
 };
 
+// Opens without waiting (a FIFO would wait for a writer) and without taking a
+// terminal as the controlling one; then checks what was opened. Returns the
+// descriptor of a regular file, or -1 with *error set.
+int OpenRegularForReading(const std::string& path, int* error) {
+  const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    *error = errno;
+    return -1;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    *error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+    CloseDescriptor(fd);
+    return -1;
+  }
+  *error = 0;
+  return fd;
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   std::string HostPath(std::string_view path) override {
@@ -195,56 +419,72 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool CanRead(std::string_view path) override {
-    // Non-blocking, so that testing a FIFO does not wait for a writer.
-    const int fd = OpenRetrying(HostPath(path), O_RDONLY | O_NONBLOCK);
+    int error = 0;
+    const int fd = OpenRegularForReading(HostPath(path), &error);
     if (fd < 0) return false;
-    struct stat info;
-    const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
     CloseDescriptor(fd);
-    return isFile;
+    return true;
   }
 
   std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) override {
-    const int fd = OpenRetrying(HostPath(path), O_RDONLY);
-    if (fd < 0) {
-      *error = errno;
-      return nullptr;
-    }
-    // A directory is never a file to read, as on DOS.
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-      CloseDescriptor(fd);
-      *error = EISDIR;
-      return nullptr;
-    }
-    *error = 0;
+    const int fd = OpenRegularForReading(HostPath(path), error);
+    if (fd < 0) return nullptr;
     return std::make_unique<PosixInputFile>(fd);
   }
 
-  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
-    return OpenForWriting(path, O_WRONLY | O_CREAT | O_TRUNC, error);
-  }
-
-  std::unique_ptr<OutputFile> CreateAsGiven(std::string_view path, int* error) override {
+  std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
+                                        int* error) override {
     const std::string mapped = DosPathToHost(path);
     const std::size_t slash = mapped.rfind('/');
     const std::string_view name = slash == std::string::npos
                                       ? std::string_view(mapped)
                                       : std::string_view(mapped).substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return Create(path, error);
+    if (name.empty() || name == "." || name == "..") {
+      *error = EISDIR;
+      return nullptr;
+    }
     const std::string folder =
         slash == std::string::npos ? std::string() : HostPath(mapped.substr(0, slash + 1));
-    const int fd = OpenRetrying(JoinPath(folder, name), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
-      *error = errno;
-      return nullptr;
+    const std::string host = JoinPath(folder, name);
+    int fd = -1;
+    {
+      // Created and held for removal as one step for an ending signal.
+      const EndingSignalsBlocked blocked;
+      fd = OpenRetrying(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY,
+                        like != nullptr ? 0600 : 0666);
+      if (fd < 0) {
+        *error = errno;
+        return nullptr;
+      }
+      HoldForRemoval(host);
+    }
+    if (like != nullptr) {
+      if (const int failed = TakeAttributes(fd, *like); failed != 0) {
+        CloseDescriptor(fd);
+        Remove(host);
+        *error = failed;
+        return nullptr;
+      }
     }
     *error = 0;
     return std::make_unique<PosixOutputFile>(fd);
   }
 
+  std::string FinalPath(std::string_view path) override {
+    std::string host = HostPath(path);
+    if (char* real = realpath(host.empty() ? "." : host.c_str(), nullptr)) {
+      host = real;
+      std::free(real);
+    }
+    return host;
+  }
+
   int ListNames(std::string_view folder, std::vector<std::string>* names) override {
     const std::string host = HostPath(folder);
+    if (const NameSet* known = indexes_.NamesIn(host)) {
+      names->assign(known->begin(), known->end());
+      return 0;
+    }
     DIR* dir = opendir(host.empty() ? "." : host.c_str());
     if (dir == nullptr) return errno;
     names->clear();
@@ -256,38 +496,64 @@ class PosixFileSystem : public FileSystem {
     return 0;
   }
 
-  std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) override {
-    return OpenForWriting(path, O_WRONLY | O_CREAT | O_APPEND, error);
-  }
-
   int Remove(std::string_view path) override {
-    return unlink(HostPath(path).c_str()) == 0 ? 0 : errno;
+    const std::string host = HostPath(path);
+    const EndingSignalsBlocked blocked;
+    if (unlink(host.c_str()) != 0) return errno;
+    LetGoOf(host);
+    return 0;
   }
 
   int Rename(std::string_view from, std::string_view to) override {
     const std::string hostFrom = HostPath(from);
     const std::string hostTo = HostPath(to);
-    return rename(hostFrom.c_str(), hostTo.c_str()) == 0 ? 0 : errno;
-  }
-
-  int GetMode(std::string_view path, unsigned* mode) override {
-    struct stat info;
-    if (stat(HostPath(path).c_str(), &info) != 0) return errno;
-    *mode = static_cast<unsigned>(info.st_mode & 07777);
+    const EndingSignalsBlocked blocked;
+    if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return errno;
+    LetGoOf(hostFrom);
     return 0;
   }
 
-  int SetMode(std::string_view path, unsigned mode) override {
-    return chmod(HostPath(path).c_str(), static_cast<mode_t>(mode & 07777)) == 0 ? 0 : errno;
+  int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
+    struct stat info;
+    if (lstat(HostPath(path).c_str(), &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return EINVAL;
+    attributes->mode = static_cast<unsigned>(info.st_mode & 07777);
+    attributes->owner = static_cast<std::int64_t>(info.st_uid);
+    attributes->group = static_cast<std::int64_t>(info.st_gid);
+    return 0;
   }
 
  private:
+  // Gives a file just made the owner, group and permission bits of another;
+  // an owner or group that the process may not give is left as it is. The
+  // bits are set last, since a change of owner clears the set-user-ID bit.
+  static int TakeAttributes(int fd, const FileAttributes& like) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) return errno;
+    const auto owner = like.owner >= 0 ? static_cast<uid_t>(like.owner) : info.st_uid;
+    const auto group = like.group >= 0 ? static_cast<gid_t>(like.group) : info.st_gid;
+    if (owner != info.st_uid || group != info.st_gid) {
+      if (fchown(fd, owner, group) != 0 && fchown(fd, info.st_uid, group) != 0) {
+        // Not permitted: the file keeps this process's owner and group.
+      }
+    }
+    const auto mode = static_cast<mode_t>(like.mode & 07777);
+    if (fchmod(fd, mode) != 0) return errno;
+    return 0;
+  }
+
+  // The entry of `directory` matching `name` case-blind, the first in byte order.
+  std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name) {
+    if (const NameSet* names = indexes_.NamesIn(directory)) return FindIn(*names, name);
+    return ScanCaseBlind(directory, name);
+  }
+
   // The components joined onto `root`, each one that does not exist as given
   // replaced by its case-blind match. Usually the whole path, or all but its last
   // component, exists as given: one lstat finds that out, where testing every
   // component one by one would cost one lstat each.
-  static std::string ResolveComponents(const std::string& root,
-                                       const std::vector<std::string_view>& components) {
+  std::string ResolveComponents(const std::string& root,
+                                const std::vector<std::string_view>& components) {
     std::string parent = root;
     for (std::size_t i = 0; i + 1 < components.size(); ++i)
       parent = JoinPath(parent, components[i]);
@@ -322,15 +588,7 @@ class PosixFileSystem : public FileSystem {
     return resolved;
   }
 
-  std::unique_ptr<OutputFile> OpenForWriting(std::string_view path, int flags, int* error) {
-    const int fd = OpenRetrying(HostPath(path), flags, 0666);
-    if (fd < 0) {
-      *error = errno;
-      return nullptr;
-    }
-    *error = 0;
-    return std::make_unique<PosixOutputFile>(fd);
-  }
+  FolderIndexes indexes_;
 };
 
 }  // namespace

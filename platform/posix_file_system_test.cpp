@@ -1,8 +1,14 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -68,16 +74,58 @@ TEST_F(PosixFileSystemTest, FindsNamesWithoutRegardToLetterCase) {
   EXPECT_EQ(ReadAll(dir / "bbs/Lord/Player.Dat"), "records");
 }
 
-TEST_F(PosixFileSystemTest, CreateAsGivenKeepsTheNameButFindsTheFolders) {
+TEST_F(PosixFileSystemTest, CreateNewKeepsTheNameButFindsTheFolders) {
   std::filesystem::create_directories(dir / "Bull");
   int error = -1;
-  std::unique_ptr<OutputFile> file = fs->CreateAsGiven(AsDosPath(dir / "BULL/TOP.ANX"), &error);
+  std::unique_ptr<OutputFile> file =
+      fs->CreateNew(AsDosPath(dir / "BULL/TOP.ANX"), nullptr, &error);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(file->Close(), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "Bull/TOP.ANX"));
-  EXPECT_EQ(fs->CreateAsGiven(dir / "missing/TOP.ANX", &error), nullptr);
+  EXPECT_EQ(fs->CreateNew(dir / "missing/TOP.ANX", nullptr, &error), nullptr);
   EXPECT_EQ(error, ENOENT);
+}
+
+// A new file is made only where nothing is: not over a file, a folder, or a
+// link, even one that leads nowhere, whose target is never created.
+TEST_F(PosixFileSystemTest, CreateNewNeverUsesAnExistingName) {
+  std::filesystem::create_directories(dir / "outside");
+  std::filesystem::create_directories(dir / "Bull/TOP.ASX");
+  WriteHostFile(dir / "outside/file", "outside");
+  WriteHostFile(dir / "Bull/TOP.ANX", "held");
+  std::filesystem::create_symlink(dir / "outside/file", dir / "Bull/LINK.ANX");
+  std::filesystem::create_symlink(dir / "outside/made", dir / "Bull/DANGLING.ANX");
+  for (const char* name : {"TOP.ANX", "TOP.ASX", "LINK.ANX", "DANGLING.ANX"}) {
+    int error = 0;
+    EXPECT_EQ(fs->CreateNew(dir / "Bull/" + name, nullptr, &error), nullptr) << name;
+    EXPECT_EQ(error, EEXIST) << name;
+  }
+  EXPECT_EQ(ReadHostFile(dir / "outside/file"), "outside");
+  EXPECT_FALSE(std::filesystem::exists(dir / "outside/made"));
+  EXPECT_EQ(ReadHostFile(dir / "Bull/TOP.ANX"), "held");
+}
+
+// Only regular files are read: a FIFO (which would wait for a writer), a
+// device, a socket and a link to one of them count as absent, at once.
+TEST_F(PosixFileSystemTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(mkfifo((dir / "out.3").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "PLAYER.DAT");
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir / "MARRAGE.DAT";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size());
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (const char* name : {"OUT.3", "player.dat", "marrage.dat"}) {
+    EXPECT_FALSE(fs->CanRead(dir / name)) << name;
+    int error = 0;
+    EXPECT_EQ(fs->OpenForReading(dir / name, &error), nullptr) << name;
+    EXPECT_EQ(error, ENXIO) << name;
+  }
+  close(server);
 }
 
 TEST_F(PosixFileSystemTest, ListsTheNamesOfAFolder) {
@@ -168,9 +216,7 @@ TEST_F(PosixFileSystemTest, DirectoryIsNeitherReadableNorCreatable) {
   error = 0;
   EXPECT_EQ(fs->Create(dir / "BULL", &error), nullptr);
   EXPECT_EQ(error, EISDIR);
-  error = 0;
-  EXPECT_EQ(fs->OpenForAppend(dir / "BULL", &error), nullptr);
-  EXPECT_EQ(error, EISDIR);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Bull.$$$"));
 }
 
 TEST_F(PosixFileSystemTest, FileWithoutReadAccessIsNotReadable) {
@@ -196,11 +242,11 @@ TEST_F(PosixFileSystemTest, MissingFilesAndFolders) {
   EXPECT_EQ(error, ENOENT);
   EXPECT_EQ(fs->Remove(dir / "PLAYER.DAX"), ENOENT);
   EXPECT_EQ(fs->Rename(dir / "A", dir / "B"), ENOENT);
-  unsigned mode = 0;
-  EXPECT_EQ(fs->GetMode(dir / "A", &mode), ENOENT);
+  FileAttributes attributes;
+  EXPECT_EQ(fs->ReadAttributes(dir / "A", &attributes), ENOENT);
 }
 
-TEST_F(PosixFileSystemTest, CreateReplacesAndAppendAdds) {
+TEST_F(PosixFileSystemTest, CreateReplacesTheFileWhole) {
   WriteHostFile(dir / "top.asc", "old contents that are longer");
   int error = -1;
   std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ASC", &error);
@@ -215,46 +261,179 @@ TEST_F(PosixFileSystemTest, CreateReplacesAndAppendAdds) {
   const std::string big(200000, '\xc4');
   ASSERT_EQ(file->Write(big), 0);
   expected += big;
+  // Until it is closed, readers see the old file.
+  EXPECT_EQ(ReadHostFile(dir / "top.asc"), "old contents that are longer");
   ASSERT_EQ(file->Close(), 0);
   EXPECT_EQ(ReadHostFile(dir / "top.asc"), expected);
-
-  file = fs->OpenForAppend(dir / "Top.Asc", &error);
-  ASSERT_EQ(error, 0);
-  ASSERT_EQ(file->Write(std::string("end\0\x1a", 5)), 0);
-  ASSERT_EQ(file->Close(), 0);
-  EXPECT_EQ(ReadHostFile(dir / "top.asc"), expected + std::string("end\0\x1a", 5));
-
-  file = fs->OpenForAppend(dir / "NEW.BAT", &error);
-  ASSERT_EQ(error, 0);
-  ASSERT_EQ(file->Close(), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "NEW.BAT"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "top.asc.$$$"));
+  EXPECT_EQ(file->Close(), EBADF);
 }
 
-TEST_F(PosixFileSystemTest, OutputFileWrittenOnDestructionWithoutClose) {
+TEST_F(PosixFileSystemTest, ReplacementGivenUpLeavesTheOldFile) {
+  WriteHostFile(dir / "TOP.ANS", "old");
   int error = -1;
   {
-    std::unique_ptr<OutputFile> file = fs->Create(dir / "x.txt", &error);
+    std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
     ASSERT_EQ(error, 0);
-    ASSERT_EQ(file->Write("kept"), 0);
+    ASSERT_EQ(file->Write("new"), 0);
   }
-  EXPECT_EQ(ReadHostFile(dir / "x.txt"), "kept");
+  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
-TEST_F(PosixFileSystemTest, FailedWriteIsReportedByWriteAndClose) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+// A write the disk refuses (here: beyond the process's file size limit) is
+// reported by Write or Close, and the old file stays.
+TEST_F(PosixFileSystemTest, FailedWriteIsReportedAndLeavesTheOldFile) {
+  WriteHostFile(dir / "TOP.ANS", "old");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   int error = -1;
-  std::unique_ptr<OutputFile> file = fs->Create("/dev/full", &error);
+  std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
   ASSERT_EQ(error, 0);
-  // A small write is buffered, so the full disk shows at Close.
-  EXPECT_EQ(file->Write("line\r\n"), 0);
-  EXPECT_EQ(file->Close(), ENOSPC);
-  EXPECT_EQ(file->Close(), EBADF);
+  // A small write is buffered, so the failure shows at Close.
+  EXPECT_EQ(file->Write(std::string(5000, 'x')), 0);
+  EXPECT_EQ(file->Close(), EFBIG);
+  file = fs->Create(dir / "TOP.ANS", &error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(file->Write(std::string(1 << 20, 'x')), EFBIG);
+  EXPECT_EQ(file->Write("more"), EFBIG);  // the failure stays
+  EXPECT_EQ(file->Close(), EFBIG);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "old");
+  EXPECT_FALSE(std::filesystem::exists(dir / "TOP.ANS.$$$"));
+}
 
-  file = fs->Create("/dev/full", &error);
+// The replaced file keeps its permission bits, and its owner and group where
+// the process may give them; a new file gets the usual ones.
+TEST_F(PosixFileSystemTest, ReplacementKeepsTheFilesAttributes) {
+  WriteHostFile(dir / "START.BAT", "#!/bin/sh\n");
+  ASSERT_EQ(chmod((dir / "START.BAT").c_str(), 0750), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((dir / "START.BAT").c_str(), 1234, 5678), 0);
+  }
+  int error = -1;
+  std::unique_ptr<OutputFile> file = fs->Replace(
+      dir / "start.bat", ReplaceOptions{.durable = true, .temporaryName = "VELDRANK.$$$"}, &error);
   ASSERT_EQ(error, 0);
-  EXPECT_EQ(file->Write(std::string(1 << 20, 'x')), ENOSPC);
-  EXPECT_EQ(file->Write("more"), ENOSPC);  // the failure stays
-  EXPECT_EQ(file->Close(), ENOSPC);
+  ASSERT_EQ(file->Write("#!/bin/sh\nlord\n"), 0);
+  ASSERT_EQ(file->Close(), 0);
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "START.BAT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0750u);
+  if (root) {
+    EXPECT_EQ(info.st_uid, 1234u);
+    EXPECT_EQ(info.st_gid, 5678u);
+  }
+  EXPECT_EQ(ReadHostFile(dir / "START.BAT"), "#!/bin/sh\nlord\n");
+  FileAttributes attributes;
+  ASSERT_EQ(fs->ReadAttributes(dir / "Start.Bat", &attributes), 0);
+  EXPECT_EQ(attributes.mode, 0750u);
+}
+
+// A link at the name is replaced by the new file, never written through; with
+// followLinks the file the link leads to is replaced and the link stays.
+TEST_F(PosixFileSystemTest, LinksAreReplacedOrFollowedButNeverWrittenThrough) {
+  std::filesystem::create_directories(dir / "outside");
+  WriteHostFile(dir / "outside/passwd", "secret");
+  std::filesystem::create_symlink(dir / "outside/passwd", dir / "TOP.ANS");
+  int error = -1;
+  std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(file->Write("bulletin"), 0);
+  ASSERT_EQ(file->Close(), 0);
+  EXPECT_EQ(ReadHostFile(dir / "outside/passwd"), "secret");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "TOP.ANS"));
+  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "bulletin");
+
+  WriteHostFile(dir / "outside/start.sh", "lord\n");
+  std::filesystem::create_symlink(dir / "outside/start.sh", dir / "START.BAT");
+  file = fs->Replace(dir / "START.BAT", ReplaceOptions{.followLinks = true}, &error);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(file->Write("lord\nveldrank\n"), 0);
+  ASSERT_EQ(file->Close(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "START.BAT"));
+  EXPECT_EQ(ReadHostFile(dir / "outside/start.sh"), "lord\nveldrank\n");
+}
+
+// A temporary file left by a run that was stopped, even a link planted under
+// its name, is removed by the next replacement of the same file.
+TEST_F(PosixFileSystemTest, LeftoverTemporaryFileIsRemovedByTheNextReplacement) {
+  std::filesystem::create_directories(dir / "outside");
+  WriteHostFile(dir / "outside/file", "outside");
+  WriteHostFile(dir / "TOP.ANS", "old");
+  WriteHostFile(dir / "TOP.ANS.$$$", "half");
+  std::filesystem::create_symlink(dir / "outside/file", dir / "VELDRANK.$$$");
+  WriteHostFile(dir / "START.BAT", "lord\n");
+  int error = -1;
+  std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(file->Close(), 0);
+  file = fs->Replace(dir / "START.BAT", ReplaceOptions{.temporaryName = "VELDRANK.$$$"}, &error);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(file->Write("new\n"), 0);
+  ASSERT_EQ(file->Close(), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"START.BAT", "TOP.ANS", "outside"}));
+  EXPECT_EQ(ReadHostFile(dir / "outside/file"), "outside");
+  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "");
+}
+
+// The case-blind lookup of a missing name answers from a listing of the folder
+// kept current by the kernel's change notices. It must stay exact: whatever
+// another program made or removed, in any letter case, before a lookup began is
+// seen by that lookup, also a rename into the folder and a folder replaced.
+TEST_F(PosixFileSystemTest, CaseBlindLookupSeesEveryChangeMadeBeforeIt) {
+  std::filesystem::create_directories(dir / "Bull");
+  for (int i = 0; i < 50; ++i) WriteHostFile(dir / "Bull/file" + std::to_string(i), "");
+  const std::string lock = dir / "BULL/TOP.ANX";
+  EXPECT_FALSE(fs->CanRead(lock));  // the folder is listed now
+  const struct Step {
+    const char* what;
+    void (*change)(const std::string& folder);
+    bool present;
+  } steps[] = {
+      {"made in small letters",
+       [](const std::string& f) {
+         close(open((f + "/top.anx").c_str(), O_CREAT | O_WRONLY, 0644));
+       },
+       true},
+      {"removed", [](const std::string& f) { unlink((f + "/top.anx").c_str()); }, false},
+      {"renamed into the folder",
+       [](const std::string& f) {
+         close(open((f + "/../elsewhere").c_str(), O_CREAT | O_WRONLY, 0644));
+         rename((f + "/../elsewhere").c_str(), (f + "/Top.Anx").c_str());
+       },
+       true},
+      {"renamed away",
+       [](const std::string& f) { rename((f + "/Top.Anx").c_str(), (f + "/../away").c_str()); },
+       false},
+      {"folder replaced by one holding the lock",
+       [](const std::string& f) {
+         std::filesystem::rename(f, f + ".old");
+         std::filesystem::create_directories(f);
+         close(open((f + "/TOP.anx").c_str(), O_CREAT | O_WRONLY, 0644));
+       },
+       true},
+  };
+  for (const Step& step : steps) {
+    step.change(dir / "Bull");
+    EXPECT_EQ(fs->CanRead(lock), step.present) << step.what;
+    EXPECT_EQ(fs->Exists(lock), step.present) << step.what;
+  }
+  // Another file system's lookups see the same.
+  EXPECT_TRUE(MakePosixFileSystem()->CanRead(lock));
 }
 
 TEST_F(PosixFileSystemTest, ReadsInPiecesAndKnowsSize) {
@@ -286,12 +465,12 @@ TEST_F(PosixFileSystemTest, ReadsLargeFilesWholeAndUpToTheLimit) {
   EXPECT_EQ(out, contents);
 }
 
-TEST_F(PosixFileSystemTest, RemoveRenameAndModeFindNamesCaseBlind) {
+TEST_F(PosixFileSystemTest, RemoveRenameAndAttributesFindNamesCaseBlind) {
   WriteHostFile(dir / "start.bat", "#!/bin/sh\n");
-  ASSERT_EQ(fs->SetMode(dir / "START.BAT", 0754), 0);
-  unsigned mode = 0;
-  ASSERT_EQ(fs->GetMode(dir / "Start.Bat", &mode), 0);
-  EXPECT_EQ(mode, 0754u);
+  ASSERT_EQ(chmod((dir / "start.bat").c_str(), 0754), 0);
+  FileAttributes attributes;
+  ASSERT_EQ(fs->ReadAttributes(dir / "Start.Bat", &attributes), 0);
+  EXPECT_EQ(attributes.mode, 0754u);
 
   ASSERT_EQ(fs->Rename(dir / "START.BAT", dir / "VELDRANK.$$$"), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "start.bat"));

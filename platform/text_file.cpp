@@ -12,7 +12,7 @@ namespace veldrank {
 namespace {
 
 constexpr char kCtrlZ = 26;
-constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
+constexpr std::size_t kReadPiece = 16 * 1024;
 
 }  // namespace
 
@@ -35,11 +35,54 @@ std::vector<std::string> SplitTextLines(std::string_view contents) {
   return lines;
 }
 
-int ReadTextLines(InputFile& file, std::vector<std::string>* lines) {
-  std::string contents;
-  if (const int error = ReadToEnd(file, kWholeFile, &contents); error != 0) return error;
-  *lines = SplitTextLines(contents);
-  return 0;
+TextLineReader::TextLineReader(InputFile& file, std::size_t byteLimit, std::size_t lineLimit)
+    : file_(file), bytesLeft_(byteLimit), lineLimit_(lineLimit) {}
+
+int TextLineReader::Peek() {
+  if (next_ == buffer_.size()) {
+    if (ended_ || bytesLeft_ == 0) return -1;
+    buffer_.clear();
+    next_ = 0;
+    const std::size_t want = bytesLeft_ < kReadPiece ? bytesLeft_ : kReadPiece;
+    error_ = file_.Read(want, &buffer_);
+    if (error_ != 0 || buffer_.empty()) {
+      buffer_.clear();
+      ended_ = true;
+      return -1;
+    }
+    bytesLeft_ -= buffer_.size() < bytesLeft_ ? buffer_.size() : bytesLeft_;
+  }
+  const char c = buffer_[next_];
+  if (c == kCtrlZ) {
+    ended_ = true;
+    buffer_.clear();
+    next_ = 0;
+    return -1;
+  }
+  return static_cast<unsigned char>(c);
+}
+
+bool TextLineReader::Next(std::string* line) {
+  line->clear();
+  if (Peek() < 0) return false;
+  for (int c = Peek(); c >= 0; c = Peek()) {
+    ++next_;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (Peek() == '\n') ++next_;
+      return true;
+    }
+    if (line->size() < lineLimit_) line->push_back(static_cast<char>(c));
+  }
+  return true;
+}
+
+int ReadTextLines(InputFile& file, std::size_t byteLimit, std::vector<std::string>* lines) {
+  TextLineReader reader(file, byteLimit, byteLimit);
+  lines->clear();
+  std::string line;
+  while (reader.Next(&line)) lines->push_back(line);
+  return reader.error();
 }
 
 }  // namespace veldrank

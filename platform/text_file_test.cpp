@@ -17,35 +17,36 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+struct SplitCase {
+  std::string contents;
+  Lines lines;
+};
+const SplitCase kSplitCases[] = {
+    {"", {}},
+    {"one", {"one"}},
+    {"one\r\ntwo\r\n", {"one", "two"}},
+    {"one\ntwo\n", {"one", "two"}},
+    {"one\rtwo\r", {"one", "two"}},
+    {"one\r\ntwo", {"one", "two"}},
+    {"a\n\rb", {"a", "", "b"}},    // LF then CR is two line ends
+    {"a\r\r\nb", {"a", "", "b"}},  // a lone CR, then CR LF
+    {"\r\n", {""}},
+    {"\r\n\r\n", {"", ""}},
+    {"a\r\n\nb", {"a", "", "b"}},
+    {"one\r\n\x1atwo\r\n", {"one"}},  // Ctrl-Z ends the text
+    {"one\x1a", {"one"}},
+    {"on\x1a"
+     "e\r\n",
+     {"on"}},
+    {"\x1a"
+     "one",
+     {}},
+    {"one\r\x1a\ntwo", {"one"}},  // the CR ends the line, Ctrl-Z the text
+    {std::string("a\0b\r\n\xc4\xff\t \r\n", 11), {std::string("a\0b", 3), "\xc4\xff\t "}},
+};
+
 TEST(SplitTextLinesTest, LineEndsCtrlZAndLastLine) {
-  struct Case {
-    std::string contents;
-    Lines lines;
-  };
-  const Case cases[] = {
-      {"", {}},
-      {"one", {"one"}},
-      {"one\r\ntwo\r\n", {"one", "two"}},
-      {"one\ntwo\n", {"one", "two"}},
-      {"one\rtwo\r", {"one", "two"}},
-      {"one\r\ntwo", {"one", "two"}},
-      {"a\n\rb", {"a", "", "b"}},    // LF then CR is two line ends
-      {"a\r\r\nb", {"a", "", "b"}},  // a lone CR, then CR LF
-      {"\r\n", {""}},
-      {"\r\n\r\n", {"", ""}},
-      {"a\r\n\nb", {"a", "", "b"}},
-      {"one\r\n\x1atwo\r\n", {"one"}},  // Ctrl-Z ends the text
-      {"one\x1a", {"one"}},
-      {"on\x1a"
-       "e\r\n",
-       {"on"}},
-      {"\x1a"
-       "one",
-       {}},
-      {"one\r\x1a\ntwo", {"one"}},  // the CR ends the line, Ctrl-Z the text
-      {std::string("a\0b\r\n\xc4\xff\t \r\n", 11), {std::string("a\0b", 3), "\xc4\xff\t "}},
-  };
-  for (const Case& c : cases) {
+  for (const SplitCase& c : kSplitCases) {
     EXPECT_EQ(SplitTextLines(c.contents), c.lines) << "for \"" << c.contents << "\"";
   }
 }
@@ -74,14 +75,64 @@ class ChunkedFile : public InputFile {
 TEST(ReadTextLinesTest, ReadsEveryPieceAndKeepsCrLfAcrossPieces) {
   ChunkedFile file("first\r\nsecond\r\nthird", 3, 0);  // CR and LF arrive in separate reads
   Lines lines;
-  ASSERT_EQ(ReadTextLines(file, &lines), 0);
+  ASSERT_EQ(ReadTextLines(file, 1000, &lines), 0);
   EXPECT_EQ(lines, (Lines{"first", "second", "third"}));
 }
 
 TEST(ReadTextLinesTest, ReportsReadError) {
   ChunkedFile file("first\r\n", 4, EIO);
   Lines lines;
-  EXPECT_EQ(ReadTextLines(file, &lines), EIO);
+  EXPECT_EQ(ReadTextLines(file, 1000, &lines), EIO);
+}
+
+// Read a byte at a time or in large pieces, the lines are those of SplitTextLines.
+TEST(TextLineReaderTest, GivesTheLinesThatSplittingGives) {
+  for (const SplitCase& c : kSplitCases) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
+      ChunkedFile file(c.contents, piece, 0);
+      TextLineReader reader(file, 1 << 20, 255);
+      Lines lines;
+      std::string line;
+      while (reader.Next(&line)) lines.push_back(line);
+      EXPECT_EQ(lines, c.lines) << "for \"" << c.contents << "\" in pieces of " << piece;
+      EXPECT_TRUE(reader.AtEnd());
+      EXPECT_EQ(reader.error(), 0);
+    }
+  }
+}
+
+TEST(TextLineReaderTest, ReadsNoMoreThanItsLimitsAndTellsWhatFollows) {
+  const struct Case {
+    std::string contents;
+    std::size_t byteLimit;
+    std::size_t lineLimit;
+    Lines lines;
+  } cases[] = {
+      {"one\r\ntwo\r\nthree\r\n", 9, 255, {"one", "two"}},  // the limit ends "two"'s line
+      {"one\r\ntwo\r\n", 4, 255, {"one"}},                  // a CR alone ends the line
+      {"abcdef\r\nxyz", 1000, 3, {"abc", "xyz"}},           // the rest of a line skipped
+      {std::string(100000, '\0'), 5000, 255, {std::string(255, '\0')}},
+  };
+  for (const Case& c : cases) {
+    ChunkedFile file(c.contents, 7, 0);
+    TextLineReader reader(file, c.byteLimit, c.lineLimit);
+    Lines lines;
+    std::string line;
+    while (reader.Next(&line)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.contents.substr(0, 20);
+  }
+  ChunkedFile two("first\nsecond", 3, 0);
+  TextLineReader reader(two, 100, 255);
+  std::string line;
+  ASSERT_TRUE(reader.Next(&line));
+  EXPECT_FALSE(reader.AtEnd()) << "a second line follows";
+  ASSERT_TRUE(reader.Next(&line));
+  EXPECT_TRUE(reader.AtEnd());
+  ChunkedFile failing("first\r\n", 4, EIO);
+  TextLineReader failed(failing, 100, 255);
+  ASSERT_TRUE(failed.Next(&line));
+  EXPECT_FALSE(failed.Next(&line));
+  EXPECT_EQ(failed.error(), EIO);
 }
 
 // The bound holds however the file hands out its bytes, and what was there

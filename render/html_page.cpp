@@ -12,6 +12,13 @@
 #include "render/cp437.h"
 
 namespace veldrank {
+namespace {
+
+// A bulletin's plain file is this program's own, but its folder may be
+// anyone's: far more than any bulletin holds.
+constexpr std::size_t kPlainReadLimit = 1024 * 1024;
+
+}  // namespace
 
 std::string HtmlLine(std::string_view plainLine) {
   std::string html;
@@ -45,11 +52,10 @@ void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::stri
   int error = 0;
   std::unique_ptr<InputFile> plainFile = fs.OpenForReading(plain, &error);
   CheckFileOperation(error, "reading", fs, plain);
-  std::unique_ptr<OutputFile> page = fs.Create(html, &error);
+  std::unique_ptr<OutputFile> page = fs.Replace(html, ReplaceOptions{}, &error);
   CheckFileOperation(error, "creating", fs, html);
 
-  std::vector<std::string> lines;
-  CheckFileOperation(ReadTextLines(*plainFile, &lines), "reading", fs, plain);
+  TextLineReader lines(*plainFile, kPlainReadLimit, Text255::kMaxLength);
   auto writeLine = [&](std::string_view line) {
     std::string bytes(line);
     bytes += kDosLineEnd;
@@ -61,15 +67,18 @@ void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::stri
   writeLine("<BODY>");
   writeLine(" ");
   writeLine("<PRE>");
-  for (const std::string& line : lines) writeLine(HtmlLine(Text255(line)));
+  std::string line;
+  while (lines.Next(&line)) writeLine(HtmlLine(line));
+  CheckFileOperation(lines.error(), "reading", fs, plain);
   writeLine("</PRE>");
   writeLine(" ");
   writeLine("</BODY>");
   writeLine("</HTML>");
 
+  // In the old page's place while its lock is still held.
+  CheckFileOperation(page->Close(), "closing", fs, html);
   ReleaseLock(fs, html);
   ReleaseLock(fs, plain);
-  CheckFileOperation(page->Close(), "closing", fs, html);
   plainFile.reset();
 }
 

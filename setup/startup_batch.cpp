@@ -1,10 +1,14 @@
 // Install and removal of the program's line in the start-up batch file. Lines
-// written end as the file's first line does (LF alone, or else CR LF); the
-// removal rewrites the file through a temporary file beside it, moved over it.
+// written end as the file's first line does (LF alone, or else CR LF). Either
+// edit replaces the file whole, under its lock: the new content goes into
+// VELDRANK.$$$ beside it (beside the file a link leads to), which then takes its
+// place with the file's owner, group and permission bits. The game's own files,
+// and files holding binary bytes, are refused and never written.
 #include "setup/startup_batch.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +30,65 @@ namespace {
 
 constexpr std::string_view kTemporaryName = "VELDRANK.$$$";
 constexpr std::string_view kProgramWord = "VELDRANK";
+// Far more than any batch file; a larger file is refused, since it could not
+// be written back whole.
+constexpr std::size_t kBatchFileLimit = 1024 * 1024;
+// The game's data and program files, by extension, and the program's own
+// configuration: never a batch file to edit.
+constexpr std::string_view kGameFileExtensions[] = {".DAT", ".EXE", ".COM", ".OVR", ".DLL"};
+constexpr std::string_view kConfigurationName = "VELDRANK.CFG";
 
-// The file's whole contents. Throws RunStop when it cannot be read.
-std::string ReadWholeFile(FileSystem& fs, std::string_view path) {
-  OpenedRead read = OpenAndRead(fs, path, kWholeFile);
-  CheckFileOperation(read.error, "reading", fs, path);
-  return std::move(read.contents);
+// The file's contents, at most kBatchFileLimit bytes and one more, which tells
+// that the file is larger. Throws RunStop when it cannot be read.
+std::string ReadBatchFile(FileSystem& fs, std::string_view path) {
+  int error = 0;
+  std::unique_ptr<InputFile> file = fs.OpenForReading(path, &error);
+  CheckFileOperation(error, "reading", fs, path);
+  std::string contents;
+  while (contents.size() <= kBatchFileLimit) {
+    const std::size_t before = contents.size();
+    CheckFileOperation(file->Read(kBatchFileLimit + 1 - before, &contents), "reading", fs, path);
+    if (contents.size() == before) break;
+  }
+  return contents;
+}
+
+// The last name of a path, upper-cased.
+std::string UpperName(std::string_view path) {
+  const std::size_t slash = path.find_last_of("\\/:");
+  return UpperCase(slash == std::string_view::npos ? path : path.substr(slash + 1)).str();
+}
+
+// Whether the name is one of the game's own files (its data files, programs and
+// per-player note files out.N) or the program's configuration.
+bool IsGameFileName(std::string_view path) {
+  const std::string name = UpperName(path);
+  if (name == kConfigurationName) return true;
+  for (const std::string_view extension : kGameFileExtensions) {
+    if (name.size() >= extension.size() && name.ends_with(extension)) return true;
+  }
+  if (name.size() > 4 && name.starts_with("OUT.") &&
+      name.find_first_not_of("0123456789", 4) == std::string::npos) {
+    return true;
+  }
+  return false;
+}
+
+// The screen line refusing the file, when it is no batch file this program may
+// edit; nothing when it may.
+std::optional<std::string_view> Refusal(FileSystem& fs, std::string_view path,
+                                        const std::string& target) {
+  if (IsGameFileName(path) || IsGameFileName(target)) {
+    return "  `@ERROR:  `%That is one of the game's own files, not its batch file!";
+  }
+  const std::string contents = ReadBatchFile(fs, target);
+  if (contents.size() > kBatchFileLimit) {
+    return "  `@ERROR:  `%That file is too large for a batch file!";
+  }
+  if (contents.find('\0') != std::string::npos) {
+    return "  `@ERROR:  `%That file holds binary data, not batch file lines!";
+  }
+  return std::nullopt;
 }
 
 // The line end that the file's own lines use: LF when its first line ends in LF
@@ -50,56 +107,62 @@ Text255 DirectoryOf(std::string_view path) {
   return path.substr(0, end + 1);
 }
 
-void Append(SetupContext& run, std::string_view path) {
-  FileSystem& fs = run.fs;
-  const std::string contents = ReadWholeFile(fs, path);
-  const std::string_view lineEnd = LineEndOf(contents);
-  std::string addition;
-  // A last line without a line end gets one, so that the program's line stands alone.
-  if (!contents.empty() && contents.back() != '\n' && contents.back() != '\r') addition += lineEnd;
-  addition += run.homeDirectory.view();
-  addition += run.programName;
-  addition += lineEnd;
-  int error = 0;
-  std::unique_ptr<OutputFile> file = fs.OpenForAppend(path, &error);
-  CheckFileOperation(error, "opening", fs, path);
-  CheckFileOperation(file->Write(addition), "writing", fs, path);
-  CheckFileOperation(file->Close(), "closing", fs, path);
-}
+enum class Edit { kInstall, kRemove };
 
-void RemoveProgramLines(SetupContext& run, std::string_view path) {
-  FileSystem& fs = run.fs;
-  unsigned mode = 0;
-  CheckFileOperation(fs.GetMode(path, &mode), "reading the permissions of", fs, path);
-  const std::string contents = ReadWholeFile(fs, path);
+// The batch file's new content: the program's line added at its end, or every
+// line naming the program dropped.
+std::string EditedContents(SetupContext& run, Edit edit, std::string_view contents) {
   const std::string_view lineEnd = LineEndOf(contents);
+  std::string edited;
+  if (edit == Edit::kInstall) {
+    edited = contents;
+    // A last line without a line end gets one, so that the program's line stands alone.
+    if (!contents.empty() && contents.back() != '\n' && contents.back() != '\r') {
+      edited += lineEnd;
+    }
+    edited += run.homeDirectory.view();
+    edited += run.programName;
+    edited += lineEnd;
+    return edited;
+  }
   // The program's line names the program by its own file name, whatever that is.
   const std::string programLine = UpperCase(run.homeDirectory + run.programName).str();
-
-  const Text255 temporary = DirectoryOf(path) + kTemporaryName;
-  int error = 0;
-  std::unique_ptr<OutputFile> kept = fs.Create(temporary, &error);
-  CheckFileOperation(error, "creating", fs, temporary);
   // Kept lines are written whole: a line of the sysop's is never shortened.
   for (const std::string& line : SplitTextLines(contents)) {
     if (ContainsIgnoringAsciiCase(line, kProgramWord) ||
         ContainsIgnoringAsciiCase(line, programLine))
       continue;
-    CheckFileOperation(kept->Write(line), "writing", fs, temporary);
-    CheckFileOperation(kept->Write(lineEnd), "writing", fs, temporary);
+    edited += line;
+    edited += lineEnd;
   }
-  CheckFileOperation(kept->Close(), "closing", fs, temporary);
-  CheckFileOperation(fs.SetMode(temporary, mode), "setting the permissions of", fs, temporary);
-
-  // The name as it is on the disk, which the sysop may have typed in another case.
-  // Moving the complete temporary file over the batch file replaces it in one
-  // step: there is no moment without a batch file, and a move that fails leaves
-  // it as it was.
-  const std::string batchFile = fs.HostPath(path);
-  CheckFileOperation(fs.Rename(temporary, batchFile), "renaming", fs, temporary);
+  return edited;
 }
 
-enum class Edit { kInstall, kRemove };
+// Rewrites the file that `target` names (links followed) under its lock: the new
+// content goes completely into VELDRANK.$$$ beside it, flushed to the disk,
+// which then takes the batch file's place in one move. There is no moment
+// without a batch file, and a failure leaves it as it was.
+void RewriteBatchFile(SetupContext& run, Edit edit, const std::string& target) {
+  FileSystem& fs = run.fs;
+  AcquireLock(fs, run.clock, target);
+  try {
+    const std::string contents = ReadBatchFile(fs, target);
+    const std::string edited = EditedContents(run, edit, contents);
+    const Text255 temporary = DirectoryOf(target) + kTemporaryName;
+    int error = 0;
+    std::unique_ptr<OutputFile> file = fs.Replace(
+        target, ReplaceOptions{.durable = true, .temporaryName = kTemporaryName}, &error);
+    CheckFileOperation(error, "creating", fs, temporary);
+    CheckFileOperation(file->Write(edited), "writing", fs, temporary);
+    CheckFileOperation(file->Close(), "replacing", fs, target);
+  } catch (const RunStop&) {
+    // The batch file is as it was; its lock must not make the game's next
+    // start wait. The stop reports the first failure only.
+    fs.Remove(LockFileName(target));
+    throw;
+  }
+  ReleaseLock(fs, target);
+}
 
 void EditStartupFile(SetupContext& run, Edit edit) {
   Console& console = run.console;
@@ -116,15 +179,16 @@ void EditStartupFile(SetupContext& run, Edit edit) {
   if (!FileReadable(run.fs, path)) {
     WriteColourLine(console, ColourText("  `%Sorry, I can't find `$") + path + ".");
     WriteColourLine(console, "  `%Please give the correct name of your LORD batch file.");
+  } else if (const std::string target = run.fs.FinalPath(path);
+             const std::optional<std::string_view> refusal = Refusal(run.fs, path, target)) {
+    WriteColourLine(console, *refusal);
   } else {
     WriteColourLine(console, "  `#Verified existence of the LORD Start-Up batch file.");
+    RewriteBatchFile(run, edit, target);
+    BlankLines(console, 1);
     if (edit == Edit::kInstall) {
-      Append(run, path);
-      BlankLines(console, 1);
       WriteColourLine(console, "  `$VeldRank `%installation is finished now.");
     } else {
-      RemoveProgramLines(run, path);
-      BlankLines(console, 1);
       WriteColourLine(console, "   `$VeldRank `%Un-installation is finished now.");
     }
   }

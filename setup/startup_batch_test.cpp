@@ -1,9 +1,11 @@
 #include "setup/startup_batch.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,10 +46,22 @@ class StartupBatchTest : public testing::Test {
     SetupTestRun::WriteFile(game_ + "/START.BAT", bytes);
   }
 
+  using Snapshot = std::map<std::string, std::string>;
+  // Every entry of the game folder with its bytes (a link: where it leads).
+  Snapshot GameContents() const {
+    Snapshot contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game_)) {
+      const std::string name = entry.path().lexically_relative(game_).string();
+      contents[name] = entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string()
+                                          : SetupTestRun::ReadFile(entry.path().string());
+    }
+    return contents;
+  }
+
   std::set<std::string> GameFiles() const {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game_)) {
-      names.insert(std::filesystem::relative(entry.path(), game_).string());
+      names.insert(entry.path().lexically_relative(game_).string());
     }
     return names;
   }
@@ -176,7 +190,7 @@ TEST_F(StartupBatchTest, AFileThatIsNotThereChangesNothing) {
   EXPECT_EQ(GameFiles(), std::set<std::string>{"START.BAT"});
 }
 
-TEST_F(StartupBatchTest, FailedMoveLeavesTheBatchFileAndTheKeptLinesBesideIt) {
+TEST_F(StartupBatchTest, FailedMoveLeavesTheBatchFileAndNoTemporaryFile) {
   std::filesystem::create_directories(game_ + "/door");
   SetupTestRun::WriteFile(game_ + "/door/START.BAT", "lord\r\n/bbs/vr/veldrank\r\n");
   FaultyFileSystem faulty(*t_.fs);
@@ -192,9 +206,8 @@ TEST_F(StartupBatchTest, FailedMoveLeavesTheBatchFileAndTheKeptLinesBesideIt) {
   } catch (const RunStop& error) {
     EXPECT_EQ(error.code(), EXDEV);
   }
-  EXPECT_EQ(GameFiles(), (std::set<std::string>{"door", "door/START.BAT", "door/VELDRANK.$$$"}));
+  EXPECT_EQ(GameFiles(), (std::set<std::string>{"door", "door/START.BAT"}));
   EXPECT_EQ(SetupTestRun::ReadFile(game_ + "/door/START.BAT"), "lord\r\n/bbs/vr/veldrank\r\n");
-  EXPECT_EQ(SetupTestRun::ReadFile(game_ + "/door/VELDRANK.$$$"), "lord\r\n");
 }
 
 TEST_F(StartupBatchTest, FileErrorsStopTheEditWithTheBatchFileIntact) {
@@ -210,7 +223,8 @@ TEST_F(StartupBatchTest, FileErrorsStopTheEditWithTheBatchFileIntact) {
       {false, [](FaultyFileSystem& f) { f.FailCreate(FaultyFileSystem::AnyPath(), EACCES); }},
       {false, [](FaultyFileSystem& f) { f.FailWrite(FaultyFileSystem::AnyPath(), 1, ENOSPC); }},
       {false, [](FaultyFileSystem& f) { f.FailClose(FaultyFileSystem::AnyPath(), EIO); }},
-      {false, [](FaultyFileSystem& f) { f.FailSetMode(FaultyFileSystem::AnyPath(), EPERM); }},
+      {false, [](FaultyFileSystem& f) { f.FailSync(FaultyFileSystem::AnyPath(), EIO); }},
+      {true, [](FaultyFileSystem& f) { f.FailRename(FaultyFileSystem::AnyPath(), EXDEV); }},
       {false, [](FaultyFileSystem& f) { f.FailRename(FaultyFileSystem::AnyPath(), EXDEV); }},
   };
   int i = 0;
@@ -227,8 +241,66 @@ TEST_F(StartupBatchTest, FileErrorsStopTheEditWithTheBatchFileIntact) {
     EXPECT_THROW(c.install ? InstallStartupLine(run) : RemoveStartupLine(run), RunStop);
     EXPECT_GT(faulty.failures(), 0);
     EXPECT_EQ(Batch(), "lord\n/bbs/vr/veldrank\n");
-    std::filesystem::remove(game_ + "/VELDRANK.$$$");
+    EXPECT_EQ(GameFiles(), std::set<std::string>{"START.BAT"}) << "no temporary file, no lock";
   }
+}
+
+// The game's own files, and files holding binary bytes, are refused with a
+// line saying so: nothing is written.
+TEST_F(StartupBatchTest, GameFilesAndBinaryFilesAreRefused) {
+  SetupTestRun::WriteFile(game_ + "/PLAYER.DAT", std::string(236, '\0'));
+  SetupTestRun::WriteFile(game_ + "/3RDPARTY.DAT", "; modules\r\n");
+  SetupTestRun::WriteFile(game_ + "/LORD.EXE", "MZ");
+  SetupTestRun::WriteFile(game_ + "/out.12", "is away\r\n");
+  SetupTestRun::WriteFile(game_ + "/NOTES.TXT", std::string("lord\n\0\n", 7));
+  std::filesystem::create_symlink(game_ + "/PLAYER.DAT", game_ + "/GAME.BAT");
+  const std::string own = "  ERROR:  That is one of the game's own files, not its batch file!";
+  const std::string binary = "  ERROR:  That file holds binary data, not batch file lines!";
+  const struct Case {
+    const char* typed;
+    std::string refusal;
+  } cases[] = {
+      {"player.dat", own}, {"3RDPARTY.DAT", own}, {"LORD.EXE", own},
+      {"OUT.12", own},     {"GAME.BAT", own},     {"notes.txt", binary},
+  };
+  for (const Case& c : cases) {
+    for (const bool install : {true, false}) {
+      SCOPED_TRACE(std::string(c.typed) + (install ? " install" : " removal"));
+      const Snapshot before = GameContents();
+      t_.console.lines.clear();
+      Edit(install, c.typed);
+      const Lines screen = t_.Screen();
+      ASSERT_EQ(screen.size(), 10u);
+      EXPECT_EQ(screen[6], "  Your data:  " + game_ + "/" + c.typed);
+      EXPECT_EQ(screen[7], c.refusal);
+      EXPECT_EQ(screen[9], "<MoRE>");
+      EXPECT_EQ(GameContents(), before);
+    }
+  }
+}
+
+// A batch file that is a link is edited where it leads, which keeps its owner,
+// group and mode; the link stays.
+TEST_F(StartupBatchTest, ALinkedBatchFileIsEditedAtItsTarget) {
+  std::filesystem::create_directories(game_ + "/scripts");
+  SetupTestRun::WriteFile(game_ + "/scripts/start.sh", "#!/bin/sh\nlord\n");
+  ASSERT_EQ(chmod((game_ + "/scripts/start.sh").c_str(), 0751), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((game_ + "/scripts/start.sh").c_str(), 4321, 8765), 0);
+  }
+  std::filesystem::create_symlink("scripts/start.sh", game_ + "/START.BAT");
+  Edit(true, "START.BAT");
+  EXPECT_TRUE(std::filesystem::is_symlink(game_ + "/START.BAT"));
+  EXPECT_EQ(Batch(), "#!/bin/sh\nlord\n/bbs/vr/veldrank\n");
+  struct stat info {};
+  ASSERT_EQ(stat((game_ + "/scripts/start.sh").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0751u);
+  if (root) {
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 8765u);
+  }
+  EXPECT_EQ(GameFiles(), (std::set<std::string>{"START.BAT", "scripts", "scripts/start.sh"}));
 }
 
 }  // namespace

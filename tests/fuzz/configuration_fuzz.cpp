@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakeClock clock;
   ConfigTable table;
   ReadConfiguration(fs, clock, "/home/VELDRANK.CFG", &table);
-  WriteConfiguration(fs, "/home/COPY.CFG", table);
+  WriteConfiguration(fs, clock, "/home/COPY.CFG", table);
   ConfigTable again;
   ReadConfiguration(fs, clock, "/home/COPY.CFG", &again);
   for (int slot = 0; slot < kConfigSlotCount; ++slot) {

@@ -1,0 +1,210 @@
+// The signal handlers and the little state they need. A handler is called by
+// the system with nothing but the signal's number, so what it must undo has to
+// be where it can find it: in this file's tables, which are the program's only
+// globals. They are fixed-size and written without allocation, and the
+// handlers use only async-signal-safe calls (unlink, tcsetattr, write,
+// sigaction, sigprocmask, raise).
+#include "platform/ending_signals.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace veldrank {
+namespace {
+
+// Lock files and temporary files held at once: a bulletin's two locks and two
+// temporary files, a page's lock, the lock of the plain file read for it, the
+// lock of the game file read meanwhile, and room to spare.
+constexpr std::size_t kHeldPaths = 32;
+constexpr std::size_t kPathBytes = 4096;
+
+struct HeldPath {
+  volatile sig_atomic_t inUse = 0;
+  char path[kPathBytes] = {};
+};
+HeldPath g_held[kHeldPaths];
+
+struct TerminalModes {
+  volatile sig_atomic_t active = 0;
+  int fd = -1;
+  termios found{};
+  termios current{};
+};
+TerminalModes g_terminal;
+volatile sig_atomic_t g_stdoutIsTerminal = 0;
+
+// Signals whose default action ends the program. The faults (SIGSEGV and the
+// like) end it too; a handler for them is put up only where none is yet.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+};
+
+void AddEndingSignals(sigset_t* set) {
+  for (const int signalNumber : kEndingSignals) sigaddset(set, signalNumber);
+#ifdef SIGRTMIN
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    sigaddset(set, signalNumber);
+  }
+#endif
+  sigaddset(set, SIGTSTP);
+  sigaddset(set, SIGCONT);
+}
+
+void PutTerminalBack() {
+  if (g_terminal.active) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.found);
+}
+
+extern "C" void EndOnSignal(int signalNumber) {
+  const int savedErrno = errno;
+  for (HeldPath& held : g_held) {
+    if (held.inUse) unlink(held.path);
+  }
+  PutTerminalBack();
+  if (g_stdoutIsTerminal) {
+    static constexpr char kReset[] = "\033[0m";
+    [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+  }
+  errno = savedErrno;
+  // The handler was reset to the default action on entry and the signal is
+  // blocked while it runs: raised again, it ends the program as soon as this
+  // handler returns, with the status that signal gives.
+  raise(signalNumber);
+}
+
+extern "C" void StopOnSignal(int);
+
+void CatchStop() {
+  struct sigaction action {};
+  action.sa_handler = StopOnSignal;
+  sigemptyset(&action.sa_mask);
+  AddEndingSignals(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+extern "C" void StopOnSignal(int) {
+  const int savedErrno = errno;
+  PutTerminalBack();
+  // Stop as the default action would, then take the terminal back on continue.
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigset_t previous;
+  sigprocmask(SIG_UNBLOCK, &stop, &previous);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  CatchStop();
+  if (g_terminal.active) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.current);
+  errno = savedErrno;
+}
+
+// A continue after a stop that could not be caught (SIGSTOP): the shell may
+// have set the terminal to its own mode meanwhile.
+extern "C" void ContinueOnSignal(int) {
+  const int savedErrno = errno;
+  if (g_terminal.active) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.current);
+  errno = savedErrno;
+}
+
+// Puts up a handler where the signal still has its default action.
+void CatchWhereDefault(int signalNumber, const struct sigaction& action) {
+  struct sigaction previous {};
+  if (sigaction(signalNumber, nullptr, &previous) != 0) return;
+  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL) {
+    sigaction(signalNumber, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+void InstallEndingSignalHandlers() {
+  g_stdoutIsTerminal = isatty(STDOUT_FILENO) == 1 ? 1 : 0;
+  struct sigaction action {};
+  action.sa_handler = EndOnSignal;
+  sigemptyset(&action.sa_mask);
+  AddEndingSignals(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (const int signalNumber : kEndingSignals) CatchWhereDefault(signalNumber, action);
+#ifdef SIGRTMIN
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    CatchWhereDefault(signalNumber, action);
+  }
+#endif
+  struct sigaction stop {};
+  stop.sa_handler = StopOnSignal;
+  sigemptyset(&stop.sa_mask);
+  AddEndingSignals(&stop.sa_mask);
+  stop.sa_flags = SA_RESTART;
+  CatchWhereDefault(SIGTSTP, stop);
+  struct sigaction resume {};
+  resume.sa_handler = ContinueOnSignal;
+  sigemptyset(&resume.sa_mask);
+  resume.sa_flags = SA_RESTART;
+  CatchWhereDefault(SIGCONT, resume);
+}
+
+EndingSignalsBlocked::EndingSignalsBlocked() {
+  sigset_t all;
+  sigemptyset(&all);
+  AddEndingSignals(&all);
+  sigprocmask(SIG_BLOCK, &all, &previous_);
+}
+
+EndingSignalsBlocked::~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+bool HoldForRemoval(std::string_view hostPath) {
+  if (hostPath.empty() || hostPath.size() >= kPathBytes) return false;
+  for (HeldPath& held : g_held) {
+    if (held.inUse) continue;
+    std::memcpy(held.path, hostPath.data(), hostPath.size());
+    held.path[hostPath.size()] = '\0';
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    held.inUse = 1;
+    return true;
+  }
+  return false;
+}
+
+void LetGoOf(std::string_view hostPath) {
+  for (HeldPath& held : g_held) {
+    if (held.inUse && std::string_view(held.path) == hostPath) {
+      held.inUse = 0;
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      return;
+    }
+  }
+}
+
+void SetTerminalModes(int fd, const termios& found, const termios& current) {
+  const EndingSignalsBlocked blocked;
+  g_terminal.fd = fd;
+  g_terminal.found = found;
+  g_terminal.current = current;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_terminal.active = 1;
+}
+
+void ClearTerminalModes() {
+  const EndingSignalsBlocked blocked;
+  g_terminal.active = 0;
+}
+
+}  // namespace veldrank
