@@ -4,12 +4,14 @@
 // beside it a plain copy of the files the run writes, for comparison.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -226,8 +228,10 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
 // directory of a started program.
 class BenchmarkInstallation {
  public:
+  static constexpr std::string_view kUnrelated = "unrelated";
+
   BenchmarkInstallation() {
-    for (const char* folder : {"game", "home", "bulletins", "elsewhere", "copies"}) {
+    for (const char* folder : {"game", "home", "bulletins", "elsewhere", "copies", "reference"}) {
       std::filesystem::create_directory(dir_ / folder);
     }
     WriteGameFiles(BenchmarkGameFiles(), game());
@@ -265,6 +269,9 @@ class BenchmarkInstallation {
   std::string bulletins() const { return dir_ / "bulletins"; }
   std::string elsewhere() const { return dir_ / "elsewhere"; }
   std::string copies() const { return dir_ / "copies"; }
+  /// The 54 files of a run, the source of the reference copies.
+  std::string reference() const { return dir_ / "reference"; }
+  std::string fresh() const { return dir_ / "fresh"; }
   /// The path by which the program is started: a link in the home folder.
   std::string program() const { return home() + "/veldrank"; }
 
@@ -277,11 +284,24 @@ class BenchmarkInstallation {
     return !error;
   }
 
-  /// The regular files in bulletins/, by name.
+  /// Adds `count` unrelated files to the game folder and as many to the
+  /// bulletin folder, as a board's other doors and bulletins put there.
+  void AddUnrelatedFiles(int count) const {
+    for (const std::string& folder : {game(), bulletins()}) {
+      for (int i = 0; i < count; ++i) {
+        const std::string path =
+            folder + "/" + std::string(kUnrelated) + std::to_string(i) + ".TXT";
+        close(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+      }
+    }
+  }
+
+  /// The regular files that the run writes in bulletins/, by name.
   std::vector<std::string> OutputFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(bulletins())) {
-      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+      std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && !name.starts_with(kUnrelated)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -473,6 +493,139 @@ void BM_ProgramRun(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProgramRun)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+constexpr char kCopyProgram[] = "/bin/cp";
+
+std::chrono::nanoseconds Elapsed(std::chrono::steady_clock::time_point since) {
+  return std::chrono::steady_clock::now() - since;
+}
+
+// User and system time of the children waited for so far.
+std::chrono::nanoseconds ChildrenCpuTime() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto of = [](const timeval& t) {
+    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+  };
+  return of(usage.ru_utime) + of(usage.ru_stime);
+}
+
+double Milliseconds(std::chrono::nanoseconds total, std::int64_t count) {
+  return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(count);
+}
+
+// What the lock convention and whole replacement cost by themselves: for every
+// file the run reads, its lock file made and removed; for every file it
+// writes, its lock made, the content written to a new file beside it, renamed
+// over the old one, the lock removed. The bytes are those of the reference
+// copies; nothing is read from the game. Returns false on a failure.
+bool RequiredFileOperations(const BenchmarkInstallation& installation, int readLocks) {
+  auto makeLock = [](const std::string& lock) {
+    const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return fd >= 0 && close(fd) == 0;
+  };
+  for (int i = 0; i < readLocks; ++i) {
+    const std::string lock = installation.game() + "/READ" + std::to_string(i) + ".DAX";
+    if (!makeLock(lock) || unlink(lock.c_str()) != 0) return false;
+  }
+  static char buffer[64 * 1024];
+  for (const std::string& name : installation.OutputFiles()) {
+    const std::string target = installation.copies() + "/" + name;
+    const std::string lock = target.substr(0, target.size() - 1) + "X";
+    const std::string temporary = target + ".$$$";
+    if (!makeLock(lock)) return false;
+    const int in = open((installation.reference() + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    const int out =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    bool ok = in >= 0 && out >= 0;
+    while (ok) {
+      const ssize_t got = read(in, buffer, sizeof buffer);
+      if (got <= 0) {
+        ok = got == 0;
+        break;
+      }
+      ok = write(out, buffer, static_cast<std::size_t>(got)) == got;
+    }
+    if (in >= 0) close(in);
+    if (out >= 0 && close(out) != 0) ok = false;
+    if (!ok || rename(temporary.c_str(), target.c_str()) != 0 || unlink(lock.c_str()) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The program's batch run and `cp -r` replacing the same 54 files, measured in
+// turn in each iteration, beside a copy into an empty folder and the required
+// file operations alone (in this process). Argument: unrelated files added to
+// the game folder and to the bulletin folder. The time is the program's; the
+// counters give each figure per run and the ratios.
+void BM_RunAgainstCopy(benchmark::State& state) {
+  BenchmarkInstallation installation;
+  if (!installation.LinkProgram()) {
+    state.SkipWithError("the program is not built: build the veldrank target first");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  installation.AddUnrelatedFiles(static_cast<int>(state.range(0)));
+  const std::vector<std::string> run = {installation.program()};
+  if (Spawn(installation, installation.program(), run) != 0 || !CheckOutput(state, installation)) {
+    if (!state.error_occurred()) state.SkipWithError("the batch run failed");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  for (const std::string& name : installation.OutputFiles()) {
+    std::filesystem::copy_file(installation.bulletins() + "/" + name,
+                               installation.reference() + "/" + name);
+  }
+  const std::vector<std::string> copy = {kCopyProgram, "-r", installation.reference() + "/.",
+                                         installation.copies()};
+  const std::vector<std::string> fresh = {kCopyProgram, "-r", installation.reference(),
+                                          installation.fresh()};
+  Spawn(installation, kCopyProgram, copy);  // the copies exist: each copy replaces them
+  int readLocks = 1 + 4 + 7 + 18;           // the configuration, game files, scripts, pages
+  for (const auto& entry : std::filesystem::directory_iterator(installation.game())) {
+    if (entry.path().filename().string().starts_with("out.")) ++readLocks;
+  }
+  std::chrono::nanoseconds runTime{0}, runCpuTime{0}, copyTime{0}, freshTime{0}, requiredTime{0};
+  for (auto _ : state) {
+    const std::chrono::nanoseconds cpuBefore = ChildrenCpuTime();
+    auto start = std::chrono::steady_clock::now();
+    const int runCode = Spawn(installation, installation.program(), run);
+    const std::chrono::nanoseconds thisRun = Elapsed(start);
+    runTime += thisRun;
+    runCpuTime += ChildrenCpuTime() - cpuBefore;
+    start = std::chrono::steady_clock::now();
+    const int copyCode = Spawn(installation, kCopyProgram, copy);
+    copyTime += Elapsed(start);
+    start = std::chrono::steady_clock::now();
+    const int freshCode = Spawn(installation, kCopyProgram, fresh);
+    freshTime += Elapsed(start);
+    std::filesystem::remove_all(installation.fresh());
+    start = std::chrono::steady_clock::now();
+    const bool required = RequiredFileOperations(installation, readLocks);
+    requiredTime += Elapsed(start);
+    if (runCode != 0 || copyCode != 0 || freshCode != 0 || !required) {
+      state.SkipWithError("a run or a copy failed");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(thisRun).count());
+  }
+  if (state.error_occurred() || state.iterations() == 0) return;
+  const std::int64_t n = static_cast<std::int64_t>(state.iterations());
+  state.counters["run_ms"] = Milliseconds(runTime, n);
+  state.counters["run_cpu_ms"] = Milliseconds(runCpuTime, n);
+  state.counters["cp_replacing_ms"] = Milliseconds(copyTime, n);
+  state.counters["cp_fresh_ms"] = Milliseconds(freshTime, n);
+  state.counters["required_ops_ms"] = Milliseconds(requiredTime, n);
+  state.counters["run_per_cp_replacing"] =
+      std::chrono::duration<double>(runTime) / std::chrono::duration<double>(copyTime);
+  const double peak = PeakMiB(installation, {});
+  if (peak >= 0) state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_RunAgainstCopy)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veldrank

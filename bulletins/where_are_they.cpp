@@ -35,7 +35,12 @@ std::optional<std::set<std::string>> GameFolderNames(BatchContext& run) {
   std::vector<std::string> names;
   if (run.fs.ListNames(run.gameDirectory, &names) != 0) return std::nullopt;
   std::set<std::string> lowerCased;
-  for (const std::string& name : names) lowerCased.insert(AsciiLowerCased(name));
+  // Only note file names matter; a folder may hold thousands of other files.
+  for (const std::string& name : names) {
+    if (name.size() > 4 && EqualIgnoringAsciiCase(std::string_view(name).substr(0, 4), "out.")) {
+      lowerCased.insert(AsciiLowerCased(name));
+    }
+  }
   return lowerCased;
 }
 

@@ -43,20 +43,14 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
       clock.Sleep(kLockPollInterval);
     }
   }
-  int error = 0;
   // The test above has just found no lock file in any letter case: it is made
   // under the name as given, and only as a new file, never through a link.
-  std::unique_ptr<OutputFile> file = fs.CreateNew(lock, nullptr, &error);
-  if (file == nullptr && error == EEXIST) {
+  int error = fs.CreateEmpty(lock);
+  if (error == EEXIST) {
     // One appeared in between, or the name is a link that leads nowhere (which
     // no test finds readable): it is replaced, never followed.
     RemoveFound(fs, lock, "removing lock file");
-    file = fs.CreateNew(lock, nullptr, &error);
-  }
-  if (file != nullptr) {
-    error = file->Close();
-    // A lock file that could not be made whole is no lock this run holds.
-    if (error != 0) fs.Remove(lock);
+    error = fs.CreateEmpty(lock);
   }
   CheckFileOperation(error, "creating lock file", fs, lock);
 }

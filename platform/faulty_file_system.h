@@ -36,7 +36,7 @@ class FaultyFileSystem : public FileSystemWrapper {
   /// `inner` must outlive this file system and the files it opens.
   explicit FaultyFileSystem(FileSystem& inner) : FileSystemWrapper(inner), inner_(inner) {}
 
-  /// CreateNew and Replace of matching paths fail with `error`.
+  /// CreateNew, CreateEmpty and Replace of matching paths fail with `error`.
   void FailCreate(PathMatch match, int error) { create_.push_back({std::move(match), error}); }
   /// OpenForReading of matching paths fails with `error`; CanRead stays as it is,
   /// like a file that is there but cannot be read when it is opened.
@@ -72,6 +72,13 @@ class FaultyFileSystem : public FileSystemWrapper {
   std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
                                         int* error) override {
     return OpenOutput(path, false, error, [&] { return inner_.CreateNew(path, like, error); });
+  }
+  // A close rule makes the empty file fail as if it could not be closed: it is
+  // then not there.
+  int CreateEmpty(std::string_view path) override {
+    if (const int injected = Injected(create_, path); injected != 0) return injected;
+    if (const int injected = Injected(close_, path); injected != 0) return injected;
+    return inner_.CreateEmpty(path);
   }
   // Replaced through this file system's own operations, so that their faults
   // meet the replacement's steps too.

@@ -87,11 +87,18 @@ std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
   // The target under the name it has on the disk, found case-blind once.
   const std::string host = HostPath(given);
   const std::string_view name = LastNameOf(host);
-  if (name.empty() || name == "." || name == ".." || IsDirectory(given)) {
+  if (name.empty() || name == "." || name == "..") {
     *error = EISDIR;
     return nullptr;
   }
   std::string target = std::string(folder) + std::string(name);
+  FileAttributes attributes;
+  const int found = ReadAttributes(target, &attributes);
+  if (found == EINVAL && IsDirectory(target)) {
+    *error = EISDIR;
+    return nullptr;
+  }
+  const bool keep = found == 0;
   std::string temporary = std::string(folder);
   if (options.temporaryName.empty()) {
     temporary += name;
@@ -99,8 +106,6 @@ std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
   } else {
     temporary += options.temporaryName;
   }
-  FileAttributes attributes;
-  const bool keep = ReadAttributes(target, &attributes) == 0;
   std::unique_ptr<OutputFile> file = CreateNew(temporary, keep ? &attributes : nullptr, error);
   if (file == nullptr && *error == EEXIST) {
     // Left by a run that was stopped while it wrote this file: the lock that the

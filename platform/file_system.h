@@ -97,6 +97,11 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
                                                 int* error) = 0;
 
+  /// Makes a new, empty file under the name, for a lock file: as CreateNew, but
+  /// nothing is ever written to it. Returns 0 or the error number (EEXIST when
+  /// the name exists in any form).
+  virtual int CreateEmpty(std::string_view path) = 0;
+
   /// A file that replaces the one at `path` when it is closed: written to a
   /// temporary file beside it (a leftover one of that name is removed first),
   /// which Close moves over the old file, keeping the old file's attributes.
@@ -153,6 +158,7 @@ class FileSystemWrapper : public FileSystem {
                                         int* error) override {
     return target_.CreateNew(path, like, error);
   }
+  int CreateEmpty(std::string_view path) override { return target_.CreateEmpty(path); }
   std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
                                       int* error) override {
     return target_.Replace(path, options, error);

@@ -33,6 +33,10 @@ class LoggingFileSystem : public FileSystemWrapper {
     log.push_back("create " + Name(path));
     return target().CreateNew(path, like, error);
   }
+  int CreateEmpty(std::string_view path) override {
+    log.push_back("create " + Name(path));
+    return target().CreateEmpty(path);
+  }
   std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
                                       int* error) override {
     log.push_back("create " + Name(path));

@@ -65,6 +65,11 @@ class MemoryFileSystem : public FileSystem {
     *error = 0;
     return std::make_unique<Output>(bytes);
   }
+  int CreateEmpty(std::string_view path) override {
+    int error = 0;
+    std::unique_ptr<OutputFile> file = CreateNew(path, nullptr, &error);
+    return file != nullptr ? file->Close() : error;
+  }
   std::string FinalPath(std::string_view path) override { return Find(path); }
   int ListNames(std::string_view folder, std::vector<std::string>* names) override {
     const std::string key = Find(folder);

@@ -164,7 +164,7 @@ class FolderIndexes {
 
   /// The names in `directory` ("" for the current one), kept current; nullptr
   /// when the folder cannot be watched, and must be read for each lookup.
-  const NameSet* NamesIn(const std::string& directory) {
+  const NameSet* NamesIn(const std::string& directory, const struct stat* known = nullptr) {
     if (unavailable_) return nullptr;
     if (notices_ < 0) {
       notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -176,7 +176,12 @@ class FolderIndexes {
     ReadNotices();
     const std::string path = directory.empty() ? "." : directory;
     struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+    if (known != nullptr) {
+      info = *known;
+    } else if (stat(path.c_str(), &info) != 0) {
+      return nullptr;
+    }
+    if (!S_ISDIR(info.st_mode)) return nullptr;
     const Inode inode{info.st_dev, info.st_ino};
     if (const auto found = folders_.find(inode); found != folders_.end()) {
       return &found->second.names;
@@ -394,6 +399,33 @@ int OpenRegularForReading(const std::string& path, int* error) {
 class PosixFileSystem : public FileSystem {
  public:
   std::string HostPath(std::string_view path) override {
+    bool found = false;
+    return Resolve(path, &found);
+  }
+
+  // The host path that names what `path` names when every part of it exists in
+  // the letter case given: the DOS path mapped, without empty components. Most
+  // calls try it first and look case-blind only when it names nothing, which
+  // is what a lookup finds for a path that exists as given.
+  static std::string AsGiven(std::string_view path) {
+    const std::string mapped = DosPathToHost(path);
+    std::string joined = (!mapped.empty() && mapped.front() == '/') ? "/" : "";
+    for (std::size_t start = 0; start <= mapped.size();) {
+      std::size_t end = mapped.find('/', start);
+      if (end == std::string::npos) end = mapped.size();
+      if (end > start)
+        joined = JoinPath(joined, std::string_view(mapped).substr(start, end - start));
+      start = end + 1;
+    }
+    if (!mapped.empty() && mapped.back() == '/' && (joined.empty() || joined.back() != '/')) {
+      joined += '/';
+    }
+    return joined;
+  }
+
+  // The host path, and in *found whether its last component was found (as
+  // given or case-blind); when not, the path names nothing.
+  std::string Resolve(std::string_view path, bool* found) {
     const std::string mapped = DosPathToHost(path);
     const std::string root = (!mapped.empty() && mapped.front() == '/') ? "/" : "";
     std::vector<std::string_view> components;
@@ -403,31 +435,35 @@ class PosixFileSystem : public FileSystem {
       if (end > start) components.push_back(std::string_view(mapped).substr(start, end - start));
       start = end + 1;
     }
-    std::string resolved = ResolveComponents(root, components);
+    std::string resolved = ResolveComponents(root, components, found);
     if (!mapped.empty() && mapped.back() == '/' && resolved.back() != '/') resolved += '/';
     return resolved;
   }
 
   bool Exists(std::string_view path) override {
     struct stat info;
+    if (stat(AsGiven(path).c_str(), &info) == 0) return true;
     return stat(HostPath(path).c_str(), &info) == 0;
   }
 
   bool IsDirectory(std::string_view path) override {
     struct stat info;
-    return stat(HostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(AsGiven(path).c_str(), &info) != 0 && stat(HostPath(path).c_str(), &info) != 0) {
+      return false;
+    }
+    return S_ISDIR(info.st_mode);
   }
 
   bool CanRead(std::string_view path) override {
     int error = 0;
-    const int fd = OpenRegularForReading(HostPath(path), &error);
+    const int fd = OpenForReadingFound(path, &error);
     if (fd < 0) return false;
     CloseDescriptor(fd);
     return true;
   }
 
   std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) override {
-    const int fd = OpenRegularForReading(HostPath(path), error);
+    const int fd = OpenForReadingFound(path, error);
     if (fd < 0) return nullptr;
     return std::make_unique<PosixInputFile>(fd);
   }
@@ -443,15 +479,26 @@ class PosixFileSystem : public FileSystem {
       *error = EISDIR;
       return nullptr;
     }
-    const std::string folder =
-        slash == std::string::npos ? std::string() : HostPath(mapped.substr(0, slash + 1));
-    const std::string host = JoinPath(folder, name);
+    const std::string givenFolder =
+        slash == std::string::npos ? std::string() : AsGiven(mapped.substr(0, slash + 1));
+    std::string host = JoinPath(givenFolder, name);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY;
+    const auto mode = like != nullptr ? static_cast<mode_t>(like->mode & 0777) : mode_t{0666};
     int fd = -1;
     {
       // Created and held for removal as one step for an ending signal.
       const EndingSignalsBlocked blocked;
-      fd = OpenRetrying(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY,
-                        like != nullptr ? 0600 : 0666);
+      fd = OpenRetrying(host, flags, mode);
+      if (fd < 0 && errno == ENOENT && slash != std::string::npos) {
+        // A folder not there as given: found case-blind.
+        const std::string folder = HostPath(mapped.substr(0, slash + 1));
+        if (folder != givenFolder) {
+          host = JoinPath(folder, name);
+          fd = OpenRetrying(host, flags, mode);
+        } else {
+          errno = ENOENT;
+        }
+      }
       if (fd < 0) {
         *error = errno;
         return nullptr;
@@ -468,6 +515,12 @@ class PosixFileSystem : public FileSystem {
     }
     *error = 0;
     return std::make_unique<PosixOutputFile>(fd);
+  }
+
+  int CreateEmpty(std::string_view path) override {
+    int error = 0;
+    std::unique_ptr<OutputFile> file = CreateNew(path, nullptr, &error);
+    return file != nullptr ? file->Close() : error;
   }
 
   std::string FinalPath(std::string_view path) override {
@@ -497,25 +550,35 @@ class PosixFileSystem : public FileSystem {
   }
 
   int Remove(std::string_view path) override {
-    const std::string host = HostPath(path);
-    const EndingSignalsBlocked blocked;
-    if (unlink(host.c_str()) != 0) return errno;
+    std::string host = AsGiven(path);
+    if (unlink(host.c_str()) != 0) {
+      if (errno != ENOENT) return errno;
+      host = HostPath(path);
+      if (unlink(host.c_str()) != 0) return errno;
+    }
     LetGoOf(host);
     return 0;
   }
 
+  // The target is found case-blind first: a file there in another letter case
+  // is the one replaced.
   int Rename(std::string_view from, std::string_view to) override {
-    const std::string hostFrom = HostPath(from);
+    std::string hostFrom = AsGiven(from);
     const std::string hostTo = HostPath(to);
-    const EndingSignalsBlocked blocked;
-    if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return errno;
+    if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
+      if (errno != ENOENT) return errno;
+      hostFrom = HostPath(from);
+      if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return errno;
+    }
     LetGoOf(hostFrom);
     return 0;
   }
 
   int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
     struct stat info;
-    if (lstat(HostPath(path).c_str(), &info) != 0) return errno;
+    if (lstat(AsGiven(path).c_str(), &info) != 0 && lstat(HostPath(path).c_str(), &info) != 0) {
+      return errno;
+    }
     if (!S_ISREG(info.st_mode)) return EINVAL;
     attributes->mode = static_cast<unsigned>(info.st_mode & 07777);
     attributes->owner = static_cast<std::int64_t>(info.st_uid);
@@ -527,24 +590,39 @@ class PosixFileSystem : public FileSystem {
   // Gives a file just made the owner, group and permission bits of another;
   // an owner or group that the process may not give is left as it is. The
   // bits are set last, since a change of owner clears the set-user-ID bit.
+  // The descriptor of the regular file `path` names, found as given or else
+  // case-blind; -1 with *error set. A name found in no letter case is known to
+  // be missing without opening it.
+  int OpenForReadingFound(std::string_view path, int* error) {
+    const int fd = OpenRegularForReading(AsGiven(path), error);
+    if (fd >= 0 || *error != ENOENT) return fd;
+    bool found = false;
+    const std::string host = Resolve(path, &found);
+    if (!found) return -1;
+    return OpenRegularForReading(host, error);
+  }
+
+  // The file was created with the permission bits wanted, less the umask.
   static int TakeAttributes(int fd, const FileAttributes& like) {
     struct stat info;
     if (fstat(fd, &info) != 0) return errno;
     const auto owner = like.owner >= 0 ? static_cast<uid_t>(like.owner) : info.st_uid;
     const auto group = like.group >= 0 ? static_cast<gid_t>(like.group) : info.st_gid;
+    bool changed = false;
     if (owner != info.st_uid || group != info.st_gid) {
-      if (fchown(fd, owner, group) != 0 && fchown(fd, info.st_uid, group) != 0) {
-        // Not permitted: the file keeps this process's owner and group.
-      }
+      changed = fchown(fd, owner, group) == 0 || fchown(fd, info.st_uid, group) == 0;
+      // When neither is permitted, the file keeps this process's owner and group.
     }
     const auto mode = static_cast<mode_t>(like.mode & 07777);
-    if (fchmod(fd, mode) != 0) return errno;
+    if ((changed || (info.st_mode & 07777) != mode) && fchmod(fd, mode) != 0) return errno;
     return 0;
   }
 
   // The entry of `directory` matching `name` case-blind, the first in byte order.
-  std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name) {
-    if (const NameSet* names = indexes_.NamesIn(directory)) return FindIn(*names, name);
+  // `info`, when given, is the folder's stat() just taken.
+  std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name,
+                                           const struct stat* info = nullptr) {
+    if (const NameSet* names = indexes_.NamesIn(directory, info)) return FindIn(*names, name);
     return ScanCaseBlind(directory, name);
   }
 
@@ -553,19 +631,21 @@ class PosixFileSystem : public FileSystem {
   // component, exists as given: one lstat finds that out, where testing every
   // component one by one would cost one lstat each.
   std::string ResolveComponents(const std::string& root,
-                                const std::vector<std::string_view>& components) {
+                                const std::vector<std::string_view>& components, bool* found) {
     std::string parent = root;
     for (std::size_t i = 0; i + 1 < components.size(); ++i)
       parent = JoinPath(parent, components[i]);
+    *found = true;
     if (components.size() >= 2) {
       struct stat info;
       const std::string whole = JoinPath(parent, components.back());
       if (lstat(whole.c_str(), &info) == 0) return whole;
       const std::string_view last = components.back();
-      if (last != "." && last != ".." && lstat(parent.c_str(), &info) == 0) {
-        if (std::optional<std::string> match = FindCaseBlind(parent, last)) {
+      if (last != "." && last != ".." && stat(parent.c_str(), &info) == 0) {
+        if (std::optional<std::string> match = FindCaseBlind(parent, last, &info)) {
           return JoinPath(parent, *match);
         }
+        *found = false;
         return whole;
       }
     }
@@ -585,6 +665,7 @@ class PosixFileSystem : public FileSystem {
       }
       resolved = std::move(candidate);
     }
+    *found = lookingUp;
     return resolved;
   }
 

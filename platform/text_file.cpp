@@ -65,14 +65,21 @@ int TextLineReader::Peek() {
 bool TextLineReader::Next(std::string* line) {
   line->clear();
   if (Peek() < 0) return false;
-  for (int c = Peek(); c >= 0; c = Peek()) {
-    ++next_;
-    if (c == '\n') return true;
-    if (c == '\r') {
-      if (Peek() == '\n') ++next_;
-      return true;
+  // Whole runs of the line's characters at a time, up to a line end or Ctrl-Z.
+  while (Peek() >= 0) {
+    const std::size_t end = buffer_.find_first_of("\r\n\x1a", next_);
+    const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
+    if (line->size() < lineLimit_) {
+      const std::size_t room = lineLimit_ - line->size();
+      line->append(buffer_, next_, stop - next_ < room ? stop - next_ : room);
     }
-    if (line->size() < lineLimit_) line->push_back(static_cast<char>(c));
+    next_ = stop;
+    if (end == std::string::npos) continue;  // the line goes on in the next piece
+    const int c = Peek();
+    if (c < 0) return true;  // a Ctrl-Z ends the text and the line
+    ++next_;
+    if (c == '\r' && Peek() == '\n') ++next_;
+    return true;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "render/html_page.h"
 
+#include <charconv>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,23 +23,31 @@ constexpr std::size_t kPlainReadLimit = 1024 * 1024;
 
 std::string HtmlLine(std::string_view plainLine) {
   std::string html;
-  html.reserve(plainLine.size());
-  for (const char c : plainLine) {
+  html.reserve(plainLine.size() + 16);
+  std::size_t start = 0;  // the characters from here on are copied as they are
+  for (std::size_t i = 0; i < plainLine.size(); ++i) {
+    const char c = plainLine[i];
     const auto byte = static_cast<unsigned char>(c);
+    if (c != '<' && c != '>' && c != '&' && byte < 128) continue;
+    html.append(plainLine, start, i - start);
+    start = i + 1;
     if (c == '<') {
       html += "&lt;";
     } else if (c == '>') {
       html += "&gt;";
     } else if (c == '&') {
       html += "&amp;";
-    } else if (byte >= 128) {
-      html += "&#";
-      html += std::to_string(static_cast<unsigned long>(Cp437CodePoint(byte)));
-      html += ';';
     } else {
-      html += c;
+      char digits[8];
+      const auto [end, error] = std::to_chars(digits, digits + sizeof digits,
+                                              static_cast<unsigned long>(Cp437CodePoint(byte)));
+      (void)error;  // a code point has at most 5 digits
+      html += "&#";
+      html.append(digits, static_cast<std::size_t>(end - digits));
+      html += ';';
     }
   }
+  html.append(plainLine, start, plainLine.size() - start);
   return html;
 }
 
