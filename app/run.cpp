@@ -34,6 +34,7 @@ constexpr RankingStep kRankings[] = {
     {3, WriteMysticalRankings}, {4, WriteThievingRankings}, {5, WriteDragonSlayers},
     {7, WriteSuperWarriors},    {8, WriteMoneyGrabbers},
 };
+constexpr std::string_view kConfigurationName = "VELDRANK.CFG";
 constexpr int kMarriageSlot = 6;
 constexpr int kWhereSlot = 10;
 constexpr int kIgmsSlot = 11;
@@ -47,7 +48,12 @@ struct StartState {
 
 StartState StartRun(const ProgramEnvironment& program) {
   StartState start;
-  start.configPath = (Text255(program.homeDirectory) + "VELDRANK.CFG").str();
+  start.configPath = program.homeDirectory + std::string(kConfigurationName);
+  // Cut to a path text's length, the path would name a file in another folder:
+  // the run stops before it reads or writes anything.
+  if (start.configPath.size() > Text255::kMaxLength) {
+    throw RunStop(ENAMETOOLONG, "forming the configuration path", start.configPath);
+  }
   if (FileReadable(program.fs, start.configPath)) {
     ReadConfiguration(program.fs, program.clock, start.configPath, &start.config);
     start.configured = true;
@@ -142,9 +148,10 @@ void RunBatch(BatchContext& run, const std::string& configPath) {
   WriteColourLine(console, "  `!Processing `$VeldRank `!RHP Script files `%...");
   for (int slot = kFirstScriptSlot; slot <= kLastScriptSlot; ++slot) {
     if (!run.config[slot].enabled) continue;
-    if (FileReadable(run.fs, run.homeDirectory + BeforeSemicolon(run.config[slot].path))) {
-      RunRhpScript(run, slot);
-    }
+    // A script path too long to hold whole would name another file: no script.
+    const Text255 script = BeforeSemicolon(run.config[slot].path);
+    if (run.homeDirectory.size() + script.size() > Text255::kMaxLength) continue;
+    if (FileReadable(run.fs, run.homeDirectory + script)) RunRhpScript(run, slot);
   }
 
   console.RestoreColours();

@@ -4,6 +4,8 @@
 #include "setup/bulletin_lists.h"
 
 #include <chrono>
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -40,6 +42,24 @@ void InvalidDirectory(SetupContext& run) {
   MorePause(run);
 }
 
+constexpr std::size_t kTooLong = ConfigPath::kMaxLength + 1;
+
+// Whether a slot text of `length` characters fits its slot; when it does not,
+// the refusal is shown: a path cut to fit would name another file.
+bool FitsSlot(SetupContext& run, std::size_t length) {
+  if (length <= ConfigPath::kMaxLength) return true;
+  WriteColourLine(run.console, "  `@ERROR:  `%That name makes a path longer than 100 characters!");
+  MorePause(run);
+  return false;
+}
+
+// The base path of the typed name in the program's directory, extension cut;
+// nothing when it would be too long to hold whole.
+std::optional<Text255> BasePathOf(SetupContext& run, const Text255& typed) {
+  if (run.homeDirectory.size() + typed.size() > Text255::kMaxLength) return std::nullopt;
+  return WithoutExtension(run.homeDirectory + typed);
+}
+
 // The base path of a bulletin's files in the program's directory, or empty.
 Text255 AskBulletinFileName(SetupContext& run) {
   Console& console = run.console;
@@ -49,8 +69,9 @@ Text255 AskBulletinFileName(SetupContext& run) {
                   "  `!Enter the `%Filename `!of the `%Bulletin `!you are setting up below.");
   WriteColourLine(console, "  `!Do NOT type any extensions. `%Example filename: `@ROMANTIC ");
   BlankLines(console, 1);
-  const Text255 path = WithoutExtension(run.homeDirectory + ReadSetupLine(run));
-  if (CanCreateFile(run.fs, path)) return path;
+  const std::optional<Text255> path = BasePathOf(run, ReadSetupLine(run));
+  if (!FitsSlot(run, path ? path->size() : kTooLong)) return Text255();
+  if (CanCreateFile(run.fs, *path)) return *path;
   InvalidDirectory(run);
   return Text255();
 }
@@ -78,8 +99,9 @@ Text255 AskScriptFiles(SetupContext& run) {
   WriteColourLine(console, "  `0Re-Enter the `#RHP Script Name `0below `%(no extensions): ");
   WriteColourLine(console,
                   "  `!Example: Type `#STRENGTH `!to finish setting up that Bulletin. `@ ");
-  const Text255 path = WithoutExtension(run.homeDirectory + ReadSetupLine(run));
-  if (CanCreateFile(run.fs, path)) return script + ";" + path.view();
+  const std::optional<Text255> path = BasePathOf(run, ReadSetupLine(run));
+  if (!FitsSlot(run, path ? script.size() + 1 + path->size() : kTooLong)) return Text255();
+  if (CanCreateFile(run.fs, *path)) return script + ";" + path->view();
   InvalidDirectory(run);
   return Text255();
 }

@@ -196,16 +196,43 @@ TEST(BulletinListTest, FileNameAnswers) {
   }
 }
 
-TEST(BulletinListTest, StoredPathIsCutTo100Characters) {
+// Cut to fit its slot, a path would name another file: a name that makes the
+// stored text longer than 100 characters is refused and nothing is stored, a
+// name that makes it exactly 100 is taken.
+TEST(BulletinListTest, NameTooLongForItsSlotIsRefused) {
   SetupTestRun t;
-  const std::string name(150, 'a');
-  t.keyboard.Keys("11").Line(name).Keys("q");
+  const std::string home = t.run.homeDirectory.str();
+  const std::size_t room = 100 - home.size();
+  const std::string error = "  ERROR:  That name makes a path longer than 100 characters!";
+  for (const std::string& over : {std::string(room + 1, 'a'), std::string(300, 'b')}) {
+    t.console.lines.clear();
+    t.keyboard.Keys("11").Line(over).Keys("x").Keys("q");
+    RunBulletinList1(t.run);
+    EXPECT_TRUE(t.keyboard.Finished());
+    EXPECT_FALSE(t.run.config[11].enabled);
+    EXPECT_EQ(LinesFrom(t.Screen(), error, 2), (Lines{error, "<MoRE>"}));
+  }
+  const std::string fits(room, 'a');
+  t.keyboard.Keys("11").Line(fits).Keys("q");
   RunBulletinList1(t.run);
-  const std::string path = UpperCase(t.run.homeDirectory.str() + name).str();
-  EXPECT_EQ(t.run.config[11].path, path.substr(0, 100));
-  t.keyboard.Keys("3\r").Line("strength.rhp").Line(name).Keys("q");
+  EXPECT_TRUE(t.run.config[11].enabled);
+  EXPECT_EQ(t.run.config[11].path, UpperCase(home + fits).str());
+
+  // A script slot holds the script's name and ";" before the path.
+  const std::string script = "strength.rhp";
+  const std::size_t scriptRoom = room - script.size() - 1;
+  t.console.lines.clear();
+  t.keyboard.Keys("3\r").Line(script).Line(std::string(scriptRoom + 1, 'c')).Keys("x").Keys("q");
   RunBulletinList2(t.run);
-  EXPECT_EQ(t.run.config[14].path, ("STRENGTH.RHP;" + path).substr(0, 100));
+  EXPECT_FALSE(t.run.config[14].enabled);
+  EXPECT_EQ(LinesFrom(t.Screen(), error, 2), (Lines{error, "<MoRE>"}));
+  t.keyboard.Keys("3\r").Line(script).Line(std::string(scriptRoom, 'c')).Keys("q");
+  RunBulletinList2(t.run);
+  EXPECT_TRUE(t.keyboard.Finished());
+  EXPECT_EQ(t.run.config[14].path,
+            UpperCase(script + ";" + home + std::string(scriptRoom, 'c')).str());
+  EXPECT_EQ(t.run.config[14].path.size(), 100u);
+  EXPECT_TRUE(std::filesystem::is_empty(t.dir.path())) << "no file made for a refused name";
 }
 
 TEST(BulletinListTest, ScriptQuestion) {

@@ -135,6 +135,14 @@ Text255 GameDirectoryPrompt(SetupContext& run, std::string_view current) {
       accepted = UpperCase(current);
       break;
     }
+    if (answer.size() > ConfigPath::kMaxLength) {
+      // Cut to fit its slot, the path would name another folder.
+      BlankLines(console, 1);
+      WriteColourLine(console, "`0  That path is longer than `@100 `0characters!");
+      BlankLines(console, 1);
+      MorePause(run);
+      continue;
+    }
     if (FileReadable(run.fs, answer + "LORD.EXE")) {
       accepted = answer;
       break;

@@ -204,6 +204,21 @@ TEST_F(GameDirectoryPromptTest, AsksAgainUntilLordExeIsFound) {
   EXPECT_EQ(t_.Screen(), expected);
 }
 
+// Cut to fit its slot, a longer path would name another folder: it is
+// refused, even where LORD.EXE is.
+TEST_F(GameDirectoryPromptTest, PathLongerThanItsSlotIsRefused) {
+  const std::string deep = game_ + "/" + std::string(110, 'd');
+  std::filesystem::create_directories(deep);
+  SetupTestRun::WriteFile(deep + "/LORD.EXE", "MZ");
+  t_.keyboard.Line(deep).Keys("x").Line(game_);
+  EXPECT_EQ(GameDirectoryPrompt(t_.run, ""), game_ + "\\");
+  EXPECT_TRUE(t_.keyboard.Finished());
+  EXPECT_EQ(t_.Screen(), (Lines{"", "", "  Path to LORD files (EX. C:\\Internet\\Lord\\)? ", "",
+                                "  That path is longer than 100 characters!", "", "<MoRE>", "",
+                                "  Path to LORD files (EX. C:\\Internet\\Lord\\)? ", "",
+                                "  Your LORD path was accepted."}));
+}
+
 TEST(ChooseBbsSoftwareTest, SetsPauseCodesAndTheSoftwareName) {
   struct Case {
     bool pauseCodesBefore;

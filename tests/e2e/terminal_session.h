@@ -142,6 +142,15 @@ class TerminalSession {
     Type(bytes);
   }
 
+  /// Waits (at most 30 seconds) until the program waits for a key: the terminal is raw.
+  void WaitUntilRaw() const { WaitForMode(false); }
+
+  /// Sends the program a signal.
+  void Signal(int signalNumber) const { kill(child_, signalNumber); }
+
+  /// Sets the terminal's mode, as a shell does when it takes the terminal back.
+  void SetMode(const termios& mode) const { tcsetattr(slave_, TCSANOW, &mode); }
+
   /// Types a line and Enter once the terminal edits lines; its own line editing
   /// takes them.
   void TypeLine(std::string_view text) {
