@@ -141,7 +141,7 @@ void InstallEndingSignalHandlers() {
   action.sa_handler = EndOnSignal;
   sigemptyset(&action.sa_mask);
   AddEndingSignals(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
   for (const int signalNumber : kEndingSignals) CatchWhereDefault(signalNumber, action);
 #ifdef SIGRTMIN
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
