@@ -92,9 +92,20 @@ std::set<std::string> Plus(std::set<std::string> names, const std::set<std::stri
   return names;
 }
 
+// At most 256 MiB of address space for the process; none under the address
+// sanitizer, whose shadow memory alone is larger.
+bool LimitAddressSpace() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#else
+  const rlimit limit{256u << 20, 256u << 20};
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
+}
+
 // The program started from elsewhere/, standard input on /dev/null, its output
-// into a file of its own, with at most 256 MiB of address space: a read that
-// is not bounded ends it.
+// into a file of its own, with at most 256 MiB of address space (see
+// LimitAddressSpace): a read that is not bounded ends it.
 class StartedProgram {
  public:
   StartedProgram(const std::string& program, const std::string& cwd,
@@ -108,10 +119,8 @@ class StartedProgram {
     if (pid_ == 0) {
       const int in = open("/dev/null", O_RDONLY);
       const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      rlimit limit{256u << 20, 256u << 20};
       if (in < 0 || out < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
-          dup2(out, STDERR_FILENO) < 0 || chdir(cwd.c_str()) != 0 ||
-          setrlimit(RLIMIT_AS, &limit) != 0) {
+          dup2(out, STDERR_FILENO) < 0 || chdir(cwd.c_str()) != 0 || !LimitAddressSpace()) {
         _exit(126);
       }
       execv(program.c_str(), argv.data());
