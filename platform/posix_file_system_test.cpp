@@ -410,6 +410,16 @@ TEST_F(PosixFileSystemTest, CaseBlindLookupSeesEveryChangeMadeBeforeIt) {
        },
        true},
       {"removed", [](const std::string& f) { unlink((f + "/top.anx").c_str()); }, false},
+      {"made in two letter cases",
+       [](const std::string& f) {
+         close(open((f + "/top.anx").c_str(), O_CREAT | O_WRONLY, 0644));
+         close(open((f + "/TOP.ANX").c_str(), O_CREAT | O_WRONLY, 0644));
+       },
+       true},
+      {"one of the two removed", [](const std::string& f) { unlink((f + "/top.anx").c_str()); },
+       true},
+      {"the other removed too", [](const std::string& f) { unlink((f + "/TOP.ANX").c_str()); },
+       false},
       {"renamed into the folder",
        [](const std::string& f) {
          close(open((f + "/../elsewhere").c_str(), O_CREAT | O_WRONLY, 0644));
