@@ -14,6 +14,16 @@ namespace {
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kReadPiece = 16 * 1024;
 
+// The first CR, LF or Ctrl-Z at or after `from`; npos when there is none. One
+// pass over the bytes, where find_first_of searches its set for every byte.
+std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == kCtrlZ) return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view contents) {
@@ -67,7 +77,7 @@ bool TextLineReader::Next(std::string* line) {
   if (Peek() < 0) return false;
   // Whole runs of the line's characters at a time, up to a line end or Ctrl-Z.
   while (Peek() >= 0) {
-    const std::size_t end = buffer_.find_first_of("\r\n\x1a", next_);
+    const std::size_t end = FindLineEnd(buffer_, next_);
     const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
     if (line->size() < lineLimit_) {
       const std::size_t room = lineLimit_ - line->size();
