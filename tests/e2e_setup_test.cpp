@@ -223,7 +223,7 @@ TEST_F(SetupRunTest, EndOfInputAtALinePromptStopsWithARuntimeError) {
   ASSERT_TRUE(session.WaitFor(kMenuPrompt));
   session.PressKeys("L");
   ASSERT_TRUE(session.WaitFor("Path to LORD files (EX. C:\\Internet\\Lord\\)? "));
-  session.TypeLine("\x04");  // Ctrl-D at the start of the line
+  session.TypeAtLinePrompt("\x04");  // Ctrl-D at the start of the line
   EXPECT_EQ(session.WaitForExit(), 61);
   EXPECT_TRUE(session.ModeIsAsFound());
   EXPECT_FALSE(Exists(box_.configPath()));

@@ -154,9 +154,15 @@ class TerminalSession {
   /// Types a line and Enter once the terminal edits lines; its own line editing
   /// takes them.
   void TypeLine(std::string_view text) {
+    TypeAtLinePrompt(text);
+    Type("\r");
+  }
+
+  /// Types `text` at a line prompt without Enter (Ctrl-D there ends the input:
+  /// an Enter after it would be echoed after whatever the program writes next).
+  void TypeAtLinePrompt(std::string_view text) {
     WaitForMode(true);
     Type(text);
-    Type("\r");
   }
 
   /// Waits for the program to end, reading the rest of its output. Returns its
