@@ -56,19 +56,14 @@ void WriteConfiguration(FileSystem& fs, Clock& clock, std::string_view path,
   }
   // Replaced whole under its lock, and on the disk before it replaces the old
   // file: a failure or a crash leaves the settings as they were.
-  AcquireLock(fs, clock, path);
-  try {
-    int error = 0;
-    std::unique_ptr<OutputFile> file = fs.Replace(path, ReplaceOptions{.durable = true}, &error);
-    CheckFileOperation(error, "creating", fs, path);
-    CheckFileOperation(file->Write(contents), "writing", fs, path);
-    CheckFileOperation(file->Close(), "closing", fs, path);
-  } catch (const RunStop&) {
-    // The old file is as it was; its lock must not make the next run wait.
-    fs.Remove(LockFileName(path));
-    throw;
-  }
-  ReleaseLock(fs, path);
+  // A stop leaves the old file as it was, and no lock to make the next run wait.
+  HeldLock lock(fs, clock, path);
+  int error = 0;
+  std::unique_ptr<OutputFile> file = fs.Replace(path, ReplaceOptions{.durable = true}, &error);
+  CheckFileOperation(error, "creating", fs, path);
+  CheckFileOperation(file->Write(contents), "writing", fs, path);
+  CheckFileOperation(file->Close(), "closing", fs, path);
+  lock.Release();
 }
 
 }  // namespace veldrank

@@ -27,8 +27,7 @@ std::string Separator() {
 
 // The new file is written beside the old one and replaces it when closed; a
 // link at the bulletin's name is replaced, never followed.
-std::unique_ptr<OutputFile> CreateLocked(BatchContext& run, const std::string& path) {
-  AcquireLock(run.fs, run.clock, path);
+std::unique_ptr<OutputFile> CreateReplacement(BatchContext& run, const std::string& path) {
   int error = 0;
   std::unique_ptr<OutputFile> file = run.fs.Replace(path, ReplaceOptions{}, &error);
   CheckFileOperation(error, "creating", run.fs, path);
@@ -43,10 +42,13 @@ HeaderLine NameColumnHeads(std::string_view ansiHeads, std::string_view plainHea
 }
 
 BulletinFiles::BulletinFiles(BatchContext& run, std::string_view base)
-    : run_(run), ansiPath_(std::string(base) + ".ANS"), plainPath_(std::string(base) + ".ASC") {
-  ansi_ = CreateLocked(run_, ansiPath_);
-  plain_ = CreateLocked(run_, plainPath_);
-}
+    : run_(run),
+      ansiPath_(std::string(base) + ".ANS"),
+      plainPath_(std::string(base) + ".ASC"),
+      ansiLock_(run.fs, run.clock, ansiPath_),
+      ansi_(CreateReplacement(run, ansiPath_)),
+      plainLock_(run.fs, run.clock, plainPath_),
+      plain_(CreateReplacement(run, plainPath_)) {}
 
 BulletinFiles::~BulletinFiles() = default;
 
@@ -101,9 +103,9 @@ void BulletinFiles::PauseStep() {
 void BulletinFiles::Close() {
   WriteLines(" ", " ");
   CheckFileOperation(ansi_->Close(), "closing", run_.fs, ansiPath_);
-  ReleaseLock(run_.fs, ansiPath_);
+  ansiLock_.Release();
   CheckFileOperation(plain_->Close(), "closing", run_.fs, plainPath_);
-  ReleaseLock(run_.fs, plainPath_);
+  plainLock_.Release();
 }
 
 void WriteHtmlPage(BatchContext& run, std::string_view base, std::string_view title) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/bounded_text.h"
+#include "gamedata/lock.h"
 
 namespace veldrank {
 
@@ -49,8 +50,8 @@ class BulletinFiles {
  public:
   /// Takes the lock of base.ANS and creates it, then the same for base.ASC.
   BulletinFiles(BatchContext& run, std::string_view base);
-  /// A pair given up by a stop on an error leaves the old files as they were
-  /// and no temporary file; its locks are left as they stand.
+  /// A pair given up by a stop on an error leaves the old files as they were,
+  /// no temporary file and none of its lock files.
   ~BulletinFiles();
   BulletinFiles(const BulletinFiles&) = delete;
   BulletinFiles& operator=(const BulletinFiles&) = delete;
@@ -80,7 +81,10 @@ class BulletinFiles {
   std::uint8_t lineCounter_ = 0;
   std::string ansiPath_;
   std::string plainPath_;
+  // In this order: each file is made under its own lock, and given up before it.
+  HeldLock ansiLock_;
   std::unique_ptr<OutputFile> ansi_;
+  HeldLock plainLock_;
   std::unique_ptr<OutputFile> plain_;
 };
 

@@ -174,8 +174,8 @@ TEST_F(FrameTest, FileErrorsStopTheRun) {
     }
   }
   EXPECT_FALSE(t_.fs->Exists(t_.dir / "missing"));
-  // What was open when the run stopped stays as it was: here the lock taken.
-  EXPECT_TRUE(t_.fs->Exists(t_.dir / "ISDIR.ANX"));
+  // The lock taken before the stop is not left for the next run to wait out.
+  EXPECT_FALSE(t_.fs->Exists(t_.dir / "ISDIR.ANX"));
 }
 
 TEST_F(FrameTest, FailedWriteOrCloseStopsTheRun) {
@@ -196,6 +196,10 @@ TEST_F(FrameTest, FailedWriteOrCloseStopsTheRun) {
     } catch (const RunStop& e) {
       EXPECT_EQ(e.code(), ENOSPC);
       EXPECT_THAT(e.line(), ::testing::HasSubstr(t_.dir / "TOP.ASC"));
+    }
+    // Neither lock file nor temporary file is left.
+    for (const char* name : {"TOP.ANX", "TOP.ASX", "TOP.ANS.$$$", "TOP.ASC.$$$"}) {
+      EXPECT_FALSE(t_.fs->Exists(t_.dir / name)) << name << (failClose ? " (close)" : " (write)");
     }
   }
 }

@@ -39,7 +39,7 @@ void WriteIgmsInstalled(BatchContext& run) {
       .columnHeads = {},
   });
 
-  AcquireLock(run.fs, run.clock, run.thirdPartyPath);
+  HeldLock listLock(run.fs, run.clock, run.thirdPartyPath);
   std::unique_ptr<InputFile> list;
   if (FileReadable(run.fs, run.thirdPartyPath)) {
     int error = 0;
@@ -72,7 +72,7 @@ void WriteIgmsInstalled(BatchContext& run) {
                      "   Sad times, these.  No IGMs are installed.");
   }
   files.Close();
-  ReleaseLock(run.fs, run.thirdPartyPath);
+  listLock.Release();
   list.reset();
   WriteHtmlPage(run, base, "LORD IGMS INSTALLED");
 }

@@ -57,6 +57,21 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
 
 void ReleaseLock(FileSystem& fs, std::string_view path) { DeleteIfPresent(fs, LockFileName(path)); }
 
+HeldLock::HeldLock(FileSystem& fs, Clock& clock, std::string_view path) : fs_(fs), path_(path) {
+  AcquireLock(fs_, clock, path_);
+  held_ = true;
+}
+
+HeldLock::~HeldLock() {
+  if (held_) fs_.Remove(LockFileName(path_));
+}
+
+void HeldLock::Release() {
+  if (!held_) return;
+  held_ = false;
+  ReleaseLock(fs_, path_);
+}
+
 OpenedRead OpenAndRead(FileSystem& fs, std::string_view path, std::size_t limit) {
   OpenedRead read;
   read.file = fs.OpenForReading(path, &read.error);

@@ -50,6 +50,26 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path);
 /// Throws RunStop ("deleting") when the removal fails.
 void ReleaseLock(FileSystem& fs, std::string_view path);
 
+/// A lock taken with AcquireLock and given back with Release. When a stop on an
+/// error unwinds past one still held, its lock file is removed all the same
+/// (quietly: a second error cannot be reported then), so that the next run
+/// does not have to wait it out.
+class HeldLock {
+ public:
+  HeldLock(FileSystem& fs, Clock& clock, std::string_view path);
+  ~HeldLock();
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+  /// ReleaseLock; the lock is no longer held, even when that throws.
+  void Release();
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+  bool held_ = false;
+};
+
 /// No bound on a read but the file's own end.
 inline constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
 

@@ -34,8 +34,8 @@ class ReplacingFile : public OutputFile {
         durable_(durable) {}
   ~ReplacingFile() override {
     if (file_ != nullptr) {
-      file_.reset();
       fs_.Remove(temporary_);
+      file_.reset();
     }
   }
   ReplacingFile(const ReplacingFile&) = delete;
@@ -46,14 +46,16 @@ class ReplacingFile : public OutputFile {
   }
   int Sync() override { return file_ != nullptr ? file_->Sync() : EBADF; }
 
+  // The temporary file is still held while it is moved into place, so that no
+  // other program takes it for a leftover in between.
   int Close() override {
     if (file_ == nullptr) return EBADF;
     int error = durable_ ? file_->Sync() : 0;
     const int closeError = file_->Close();
-    file_.reset();
     if (error == 0) error = closeError;
     if (error == 0) error = fs_.Rename(temporary_, target_);
     if (error != 0) fs_.Remove(temporary_);
+    file_.reset();
     return error;
   }
 
@@ -64,6 +66,9 @@ class ReplacingFile : public OutputFile {
   std::unique_ptr<OutputFile> file_;
   bool durable_;
 };
+
+// Numbered temporary names tried when other programs are writing the first.
+constexpr int kNumberedTemporaries = 8;
 
 // Bytes asked for by one read: large enough for the game's files in one or two.
 constexpr std::size_t kReadChunk = 64 * 1024;
@@ -93,30 +98,42 @@ std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
   }
   std::string target = std::string(folder) + std::string(name);
   FileAttributes attributes;
+  // A directory there is never replaced; a link there is, whatever it leads to.
   const int found = ReadAttributes(target, &attributes);
-  if (found == EINVAL && IsDirectory(target)) {
+  if (found == EISDIR) {
     *error = EISDIR;
     return nullptr;
   }
-  const bool keep = found == 0;
-  std::string temporary = std::string(folder);
+  const FileAttributes* like = found == 0 ? &attributes : nullptr;
+  std::string stem = std::string(folder);
   if (options.temporaryName.empty()) {
-    temporary += name;
-    temporary += kTemporarySuffix;
+    stem += name;
   } else {
-    temporary += options.temporaryName;
+    stem += options.temporaryName;
+    if (stem.ends_with(kTemporarySuffix)) stem.resize(stem.size() - kTemporarySuffix.size());
   }
-  std::unique_ptr<OutputFile> file = CreateNew(temporary, keep ? &attributes : nullptr, error);
-  if (file == nullptr && *error == EEXIST) {
-    // Left by a run that was stopped while it wrote this file: the lock that the
-    // caller holds says that no one else is writing it now.
-    Remove(temporary);
-    file = CreateNew(temporary, keep ? &attributes : nullptr, error);
+  // The temporary file's own name first. A file there that no running program
+  // holds was left by a stopped run and is removed. One that another program is
+  // writing (two runs at once, one of which broke the other's lock after its
+  // wait) is left alone, and a numbered name is taken: neither run ever moves
+  // the other's unfinished file into place.
+  for (int number = 0; number <= kNumberedTemporaries; ++number) {
+    std::string temporary = stem;
+    if (number > 0) temporary += "." + std::to_string(number);
+    temporary += kTemporarySuffix;
+    std::unique_ptr<OutputFile> file = CreateNew(temporary, like, error);
+    if (file == nullptr && *error == EEXIST && !InUse(temporary)) {
+      Remove(temporary);
+      file = CreateNew(temporary, like, error);
+    }
+    if (file != nullptr) {
+      *error = 0;
+      return std::make_unique<ReplacingFile>(*this, std::move(temporary), std::move(target),
+                                             std::move(file), options.durable);
+    }
+    if (*error != EEXIST) return nullptr;
   }
-  if (file == nullptr) return nullptr;
-  *error = 0;
-  return std::make_unique<ReplacingFile>(*this, std::move(temporary), std::move(target),
-                                         std::move(file), options.durable);
+  return nullptr;
 }
 
 }  // namespace veldrank

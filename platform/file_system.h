@@ -39,7 +39,7 @@ class OutputFile {
   virtual int Write(std::string_view bytes) = 0;
   /// Writes out what is buffered and makes it durable on the disk. Returns 0 or
   /// the error number.
-  virtual int Sync() { return 0; }
+  virtual int Sync() = 0;
   /// Writes out what is buffered and closes the file. For a file made by
   /// FileSystem::Replace this puts the new file in the old one's place; when it
   /// fails, the old file stays as it was. Returns 0 or the error number.
@@ -65,8 +65,9 @@ struct ReplaceOptions {
   std::string_view temporaryName;
 };
 
-/// The end of a temporary file's name: a file of that name beside a target is
-/// what a stopped run left, and the next replacement of the target removes it.
+/// The end of a temporary file's name: a file of that name beside a target that
+/// no running program holds is what a stopped run left, and the next
+/// replacement of the target removes it.
 inline constexpr std::string_view kTemporarySuffix = ".$$$";
 
 class FileSystem {
@@ -92,18 +93,21 @@ class FileSystem {
   /// Creates a new, empty file under the name, which must not exist in any form
   /// (a dangling link included: EEXIST); a link is never followed. The last name
   /// is taken exactly as given, its folders are found case-blind. With `like`,
-  /// the new file gets those attributes before anything is written to it.
+  /// the new file gets those attributes before anything is written to it. The
+  /// file is held until the object is destroyed, even after Close: InUse tells
+  /// every program that it is being written.
   /// *error is 0; on failure nullptr and *error set.
   virtual std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
                                                 int* error) = 0;
 
   /// Makes a new, empty file under the name, for a lock file: as CreateNew, but
-  /// nothing is ever written to it. Returns 0 or the error number (EEXIST when
+  /// nothing is ever written to it and it is not held. Returns 0 or the error number (EEXIST when
   /// the name exists in any form).
   virtual int CreateEmpty(std::string_view path) = 0;
 
   /// A file that replaces the one at `path` when it is closed: written to a
-  /// temporary file beside it (a leftover one of that name is removed first),
+  /// temporary file beside it (a leftover one of that name is removed first; when
+  /// another program is writing one there, a numbered name is taken instead),
   /// which Close moves over the old file, keeping the old file's attributes.
   /// Destroyed without Close, or when Close fails, it removes the temporary file
   /// and leaves the old file as it was. *error is 0; on failure nullptr and
@@ -129,8 +133,13 @@ class FileSystem {
   /// that name (a link there is replaced, not followed). Returns 0 or the error number.
   virtual int Rename(std::string_view from, std::string_view to) = 0;
   /// The attributes of a regular file, a link not followed. Returns 0, or the
-  /// error number (EINVAL for anything but a regular file).
+  /// error number: EISDIR for a directory, EINVAL for anything else that is not
+  /// a regular file (a link among them).
   virtual int ReadAttributes(std::string_view path, FileAttributes* attributes) = 0;
+  /// True while a file made by CreateNew at `path` is held by a running program,
+  /// this one or another: it is being written, where a file that is not held was
+  /// left by a program that stopped. False when there is no such file.
+  virtual bool InUse(std::string_view path) = 0;
 };
 
 /// Reads from the file's position to its end, appending to *out, but never
@@ -174,6 +183,7 @@ class FileSystemWrapper : public FileSystem {
   int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
     return target_.ReadAttributes(path, attributes);
   }
+  bool InUse(std::string_view path) override { return target_.InUse(path); }
 
  private:
   FileSystem& target_;

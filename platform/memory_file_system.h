@@ -63,7 +63,7 @@ class MemoryFileSystem : public FileSystem {
     std::string& bytes = files_[key];
     if (like != nullptr) modes_[key] = like->mode;
     *error = 0;
-    return std::make_unique<Output>(bytes);
+    return std::make_unique<Output>(bytes, held_);
   }
   int CreateEmpty(std::string_view path) override {
     int error = 0;
@@ -106,9 +106,13 @@ class MemoryFileSystem : public FileSystem {
     }
     return 0;
   }
+  bool InUse(std::string_view path) override {
+    const auto file = files_.find(Find(path));
+    return file != files_.end() && held_.count(&file->second) != 0;
+  }
   int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
     const std::string key = Find(path);
-    if (files_.count(key) == 0) return folders_.count(key) != 0 ? EINVAL : ENOENT;
+    if (files_.count(key) == 0) return folders_.count(key) != 0 ? EISDIR : ENOENT;
     const auto found = modes_.find(key);
     attributes->mode = found != modes_.end() ? found->second : 0644;
     return 0;
@@ -133,12 +137,19 @@ class MemoryFileSystem : public FileSystem {
 
   class Output : public OutputFile {
    public:
-    explicit Output(std::string& bytes) : bytes_(&bytes) {}
+    Output(std::string& bytes, std::set<const std::string*>& held) : bytes_(&bytes), held_(held) {
+      held_.insert(bytes_);
+      node_ = bytes_;
+    }
+    ~Output() override { held_.erase(node_); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
     int Write(std::string_view bytes) override {
       if (bytes_ == nullptr) return EBADF;
       bytes_->append(bytes);
       return 0;
     }
+    int Sync() override { return bytes_ == nullptr ? EBADF : 0; }
     int Close() override {
       if (bytes_ == nullptr) return EBADF;
       bytes_ = nullptr;
@@ -147,6 +158,8 @@ class MemoryFileSystem : public FileSystem {
 
    private:
     std::string* bytes_;  // the map's node stays put while the file is open
+    std::set<const std::string*>& held_;
+    const std::string* node_;  // held until destroyed, even after Close
   };
 
   static std::string Key(std::string_view path) {
@@ -177,6 +190,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files_;
   std::set<std::string> folders_;
   std::map<std::string, unsigned> modes_;
+  std::set<const std::string*> held_;  // the files made by CreateNew and not yet let go
 };
 
 }  // namespace veldrank

@@ -6,6 +6,7 @@
 // removed or renamed.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -37,6 +38,8 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kReadBufferSize = 16 * 1024;
+// Creations of a held file tried while other programs take each for a leftover.
+constexpr int kCreateAttempts = 3;
 
 std::string JoinPath(const std::string& base, std::string_view component) {
   std::string joined = base;
@@ -335,11 +338,17 @@ class PosixInputFile : public InputFile {
 // Buffers the bytes and writes them out in large pieces. The first failing
 // write is kept: every later Write and the Close report it again, so that an
 // incomplete file never looks complete.
+// A file being written. `hold`, when not -1, is a second descriptor of the same
+// open file, which keeps the file's advisory lock (flock) after Close, until
+// the object is destroyed: while it lives, InUse finds the file held.
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
+  explicit PosixOutputFile(int fd, int hold = -1) : fd_(fd), hold_(hold) {
+    buffer_.reserve(kBufferSize);
+  }
   ~PosixOutputFile() override {
     if (fd_ >= 0) Close();
+    if (hold_ >= 0) CloseDescriptor(hold_);
   }
   PosixOutputFile(const PosixOutputFile&) = delete;
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
@@ -401,22 +410,41 @@ class PosixOutputFile : public OutputFile {
   }
 
   int fd_;
+  int hold_;
   int error_ = 0;
   std::string buffer_;
 };
 
-// Opens without waiting (a FIFO would wait for a writer) and without taking a
-// terminal as the controlling one; then checks what was opened. Returns the
+// The error for opening something that is not a regular file.
+int NotRegular(const struct stat& info) { return S_ISDIR(info.st_mode) ? EISDIR : ENXIO; }
+
+// Only a regular file is opened: a device is never opened at all (opening one
+// can act, as a tape rewinds), and the open neither waits (a FIFO put there
+// between the test and the open would wait for a writer) nor takes a terminal
+// as the controlling one; what was opened is checked again. Returns the
 // descriptor of a regular file, or -1 with *error set.
 int OpenRegularForReading(const std::string& path, int* error) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) {
+    *error = errno;
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    *error = NotRegular(info);
+    return -1;
+  }
   const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *error = errno;
     return -1;
   }
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    *error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+  if (fstat(fd, &info) != 0) {
+    *error = errno;
+    CloseDescriptor(fd);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    *error = NotRegular(info);
     CloseDescriptor(fd);
     return -1;
   }
@@ -498,57 +526,53 @@ class PosixFileSystem : public FileSystem {
 
   std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
                                         int* error) override {
-    const std::string mapped = DosPathToHost(path);
-    const std::size_t slash = mapped.rfind('/');
-    const std::string_view name = slash == std::string::npos
-                                      ? std::string_view(mapped)
-                                      : std::string_view(mapped).substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") {
-      *error = EISDIR;
-      return nullptr;
-    }
-    const std::string givenFolder =
-        slash == std::string::npos ? std::string() : AsGiven(mapped.substr(0, slash + 1));
-    std::string host = JoinPath(givenFolder, name);
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY;
-    const auto mode = like != nullptr ? static_cast<mode_t>(like->mode & 0777) : mode_t{0666};
-    int fd = -1;
-    {
-      // Created and held for removal as one step for an ending signal.
-      const EndingSignalsBlocked blocked;
-      fd = OpenRetrying(host, flags, mode);
-      if (fd < 0 && errno == ENOENT && slash != std::string::npos) {
-        // A folder not there as given: found case-blind.
-        const std::string folder = HostPath(mapped.substr(0, slash + 1));
-        if (folder != givenFolder) {
-          host = JoinPath(folder, name);
-          fd = OpenRetrying(host, flags, mode);
-        } else {
-          errno = ENOENT;
-        }
-      }
-      if (fd < 0) {
-        *error = errno;
-        return nullptr;
-      }
-      HoldForRemoval(host);
-    }
+    std::string host;
+    int hold = -1;
+    const int fd = CreateFile(path, like, /*held=*/true, &host, &hold, error);
+    if (fd < 0) return nullptr;
     if (like != nullptr) {
       if (const int failed = TakeAttributes(fd, *like); failed != 0) {
         CloseDescriptor(fd);
         Remove(host);
+        if (hold >= 0) CloseDescriptor(hold);
         *error = failed;
         return nullptr;
       }
     }
     *error = 0;
-    return std::make_unique<PosixOutputFile>(fd);
+    return std::make_unique<PosixOutputFile>(fd, hold);
   }
 
   int CreateEmpty(std::string_view path) override {
+    std::string host;
     int error = 0;
-    std::unique_ptr<OutputFile> file = CreateNew(path, nullptr, &error);
-    return file != nullptr ? file->Close() : error;
+    const int fd = CreateFile(path, nullptr, /*held=*/false, &host, nullptr, &error);
+    return fd >= 0 ? CloseDescriptor(fd) : error;
+  }
+
+  // A file is held by an exclusive advisory lock on its open file; one that is
+  // not held can be locked here, for a moment, and is free to remove.
+  bool InUse(std::string_view path) override {
+    std::string host = AsGiven(path);
+    int fd = OpenRetrying(host, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0 && errno == ENOENT) {
+      bool found = false;
+      host = Resolve(path, &found);
+      if (!found) return false;
+      fd = OpenRetrying(host, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    }
+    if (fd < 0) return false;
+    struct stat info;
+    bool held = false;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      int locked;
+      do {
+        locked = flock(fd, LOCK_SH | LOCK_NB);
+      } while (locked != 0 && errno == EINTR);
+      held = locked != 0 && errno == EWOULDBLOCK;
+    }
+    CloseDescriptor(fd);
+    return held;
   }
 
   std::string FinalPath(std::string_view path) override {
@@ -577,8 +601,12 @@ class PosixFileSystem : public FileSystem {
     return 0;
   }
 
+  // A file's removal and its letting go are one step for an ending signal, whose
+  // handler would otherwise remove the name again, perhaps another program's
+  // new lock file by then.
   int Remove(std::string_view path) override {
     std::string host = AsGiven(path);
+    const EndingSignalsBlocked blocked;
     if (unlink(host.c_str()) != 0) {
       if (errno != ENOENT) return errno;
       host = HostPath(path);
@@ -593,6 +621,7 @@ class PosixFileSystem : public FileSystem {
   int Rename(std::string_view from, std::string_view to) override {
     std::string hostFrom = AsGiven(from);
     const std::string hostTo = HostPath(to);
+    const EndingSignalsBlocked blocked;
     if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
       if (errno != ENOENT) return errno;
       hostFrom = HostPath(from);
@@ -607,7 +636,7 @@ class PosixFileSystem : public FileSystem {
     if (lstat(AsGiven(path).c_str(), &info) != 0 && lstat(HostPath(path).c_str(), &info) != 0) {
       return errno;
     }
-    if (!S_ISREG(info.st_mode)) return EINVAL;
+    if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     attributes->mode = static_cast<unsigned>(info.st_mode & 07777);
     attributes->owner = static_cast<std::int64_t>(info.st_uid);
     attributes->group = static_cast<std::int64_t>(info.st_gid);
@@ -628,6 +657,82 @@ class PosixFileSystem : public FileSystem {
     const std::string host = Resolve(path, &found);
     if (!found) return -1;
     return OpenRegularForReading(host, error);
+  }
+
+  // Creates the file exclusively, never through a link, with the permission bits
+  // of `like` (less the umask), and holds it for removal by an ending signal.
+  // Held: it is also locked, and *hold is a second descriptor keeping the lock.
+  // A program that took the new file for a leftover in the moment between its
+  // creation and its lock (it locked it first, or removed it) has it: the file
+  // is let go and made anew. Returns the descriptor, or -1 with *error set.
+  int CreateFile(std::string_view path, const FileAttributes* like, bool held, std::string* host,
+                 int* hold, int* error) {
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+      const int fd = CreateExclusive(path, like, host, error);
+      if (fd < 0 || !held) return fd;
+      int locked;
+      do {
+        locked = flock(fd, LOCK_EX | LOCK_NB);
+      } while (locked != 0 && errno == EINTR);
+      if (locked != 0 && errno != EWOULDBLOCK) return fd;  // no such locks here: not held
+      if (locked == 0) {
+        struct stat opened;
+        struct stat named;
+        if (fstat(fd, &opened) == 0 && lstat(host->c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+          *hold = dup(fd);
+          if (*hold >= 0) return fd;
+          *error = errno;
+          CloseDescriptor(fd);
+          Remove(*host);
+          return -1;
+        }
+      }
+      // Taken: no longer this program's to remove.
+      CloseDescriptor(fd);
+      LetGoOf(*host);
+    }
+    *error = EEXIST;
+    return -1;
+  }
+
+  // The exclusive creation itself, the name held for removal by an ending signal
+  // in the same step. Returns the descriptor, or -1 with *error set.
+  int CreateExclusive(std::string_view path, const FileAttributes* like, std::string* host,
+                      int* error) {
+    const std::string mapped = DosPathToHost(path);
+    const std::size_t slash = mapped.rfind('/');
+    const std::string_view name = slash == std::string::npos
+                                      ? std::string_view(mapped)
+                                      : std::string_view(mapped).substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+      *error = EISDIR;
+      return -1;
+    }
+    const std::string givenFolder =
+        slash == std::string::npos ? std::string() : AsGiven(mapped.substr(0, slash + 1));
+    *host = JoinPath(givenFolder, name);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY;
+    const auto mode = like != nullptr ? static_cast<mode_t>(like->mode & 0777) : mode_t{0666};
+    const EndingSignalsBlocked blocked;
+    int fd = OpenRetrying(*host, flags, mode);
+    if (fd < 0 && errno == ENOENT && slash != std::string::npos) {
+      // A folder not there as given: found case-blind.
+      const std::string folder = HostPath(mapped.substr(0, slash + 1));
+      if (folder != givenFolder) {
+        *host = JoinPath(folder, name);
+        fd = OpenRetrying(*host, flags, mode);
+      } else {
+        errno = ENOENT;
+      }
+    }
+    if (fd < 0) {
+      *error = errno;
+      return -1;
+    }
+    HoldForRemoval(*host);
+    *error = 0;
+    return fd;
   }
 
   // The file was created with the permission bits wanted, less the umask.

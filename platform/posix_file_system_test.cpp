@@ -353,6 +353,17 @@ TEST_F(PosixFileSystemTest, LinksAreReplacedOrFollowedButNeverWrittenThrough) {
   EXPECT_FALSE(std::filesystem::is_symlink(dir / "TOP.ANS"));
   EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "bulletin");
 
+  // A link that leads to a folder is replaced too; only a folder itself is not.
+  std::filesystem::create_symlink(dir / "outside", dir / "TOP.ASC");
+  file = fs->Create(dir / "TOP.ASC", &error);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(file->Close(), 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "TOP.ASC"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "outside"));
+  std::filesystem::create_directory(dir / "TOP.htm");
+  EXPECT_EQ(fs->Create(dir / "TOP.htm", &error), nullptr);
+  EXPECT_EQ(error, EISDIR);
+
   WriteHostFile(dir / "outside/start.sh", "lord\n");
   std::filesystem::create_symlink(dir / "outside/start.sh", dir / "START.BAT");
   file = fs->Replace(dir / "START.BAT", ReplaceOptions{.followLinks = true}, &error);
@@ -388,6 +399,61 @@ TEST_F(PosixFileSystemTest, LeftoverTemporaryFileIsRemovedByTheNextReplacement) 
   EXPECT_EQ(names, (std::vector<std::string>{"START.BAT", "TOP.ANS", "outside"}));
   EXPECT_EQ(ReadHostFile(dir / "outside/file"), "outside");
   EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "");
+}
+
+// Two runs at once (one broke the other's lock after its wait): each writes its
+// own temporary file, neither removes the other's or moves it into place.
+TEST_F(PosixFileSystemTest, TemporaryFileBeingWrittenIsNeverTakenForALeftover) {
+  WriteHostFile(dir / "TOP.ANS", "old");
+  const std::unique_ptr<FileSystem> other = MakePosixFileSystem();
+  int error = -1;
+  std::unique_ptr<OutputFile> first = other->Create(dir / "TOP.ANS", &error);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(first->Write("first"), 0);
+  ASSERT_EQ(first->Sync(), 0);
+
+  std::unique_ptr<OutputFile> second = fs->Create(dir / "TOP.ANS", &error);
+  ASSERT_EQ(error, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "TOP.ANS.1.$$$")) << "a numbered name beside it";
+  ASSERT_EQ(second->Write("second"), 0);
+  ASSERT_EQ(second->Close(), 0);
+  second.reset();
+  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "second");
+  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS.$$$"), "first") << "the other run's file untouched";
+
+  ASSERT_EQ(first->Write(", whole"), 0);
+  ASSERT_EQ(first->Close(), 0);
+  first.reset();
+  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "first, whole");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// A file is in use while the object that made it lives, in this program and in
+// every other; a leftover, a folder or nothing at the name is not.
+TEST_F(PosixFileSystemTest, InUseTellsAFileBeingWrittenFromALeftover) {
+  WriteHostFile(dir / "left.$$$", "half");
+  std::filesystem::create_directory(dir / "folder.$$$");
+  const std::unique_ptr<FileSystem> other = MakePosixFileSystem();
+  int error = -1;
+  std::unique_ptr<OutputFile> file = other->CreateNew(dir / "made.$$$", nullptr, &error);
+  ASSERT_EQ(error, 0);
+  const struct {
+    const char* name;
+    bool inUse;
+  } cases[] = {{"left.$$$", false},
+               {"folder.$$$", false},
+               {"missing.$$$", false},
+               {"made.$$$", true},
+               {"MADE.$$$", true}};
+  for (const auto& c : cases) EXPECT_EQ(fs->InUse(dir / c.name), c.inUse) << c.name;
+  ASSERT_EQ(file->Close(), 0);
+  EXPECT_TRUE(fs->InUse(dir / "made.$$$")) << "held after Close, until let go";
+  file.reset();
+  EXPECT_FALSE(fs->InUse(dir / "made.$$$"));
+  EXPECT_EQ(fs->CreateEmpty(dir / "lock.ANX"), 0);
+  EXPECT_FALSE(fs->InUse(dir / "lock.ANX")) << "a lock file is never held";
 }
 
 // The case-blind lookup of a missing name answers from a listing of the folder

@@ -56,8 +56,8 @@ void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::stri
   const std::string plain = std::string(base) + ".asc";
   if (!FileReadable(fs, plain)) return;
 
-  AcquireLock(fs, clock, html);
-  AcquireLock(fs, clock, plain);
+  HeldLock htmlLock(fs, clock, html);
+  HeldLock plainLock(fs, clock, plain);
   int error = 0;
   std::unique_ptr<InputFile> plainFile = fs.OpenForReading(plain, &error);
   CheckFileOperation(error, "reading", fs, plain);
@@ -86,8 +86,8 @@ void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::stri
 
   // In the old page's place while its lock is still held.
   CheckFileOperation(page->Close(), "closing", fs, html);
-  ReleaseLock(fs, html);
-  ReleaseLock(fs, plain);
+  htmlLock.Release();
+  plainLock.Release();
   plainFile.reset();
 }
 

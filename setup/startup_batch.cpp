@@ -144,24 +144,19 @@ std::string EditedContents(SetupContext& run, Edit edit, std::string_view conten
 // without a batch file, and a failure leaves it as it was.
 void RewriteBatchFile(SetupContext& run, Edit edit, const std::string& target) {
   FileSystem& fs = run.fs;
-  AcquireLock(fs, run.clock, target);
-  try {
-    const std::string contents = ReadBatchFile(fs, target);
-    const std::string edited = EditedContents(run, edit, contents);
-    const Text255 temporary = DirectoryOf(target) + kTemporaryName;
-    int error = 0;
-    std::unique_ptr<OutputFile> file = fs.Replace(
-        target, ReplaceOptions{.durable = true, .temporaryName = kTemporaryName}, &error);
-    CheckFileOperation(error, "creating", fs, temporary);
-    CheckFileOperation(file->Write(edited), "writing", fs, temporary);
-    CheckFileOperation(file->Close(), "replacing", fs, target);
-  } catch (const RunStop&) {
-    // The batch file is as it was; its lock must not make the game's next
-    // start wait. The stop reports the first failure only.
-    fs.Remove(LockFileName(target));
-    throw;
-  }
-  ReleaseLock(fs, target);
+  // A stop leaves the batch file as it was, and no lock to make the game's next
+  // start wait; it reports the first failure only.
+  HeldLock lock(fs, run.clock, target);
+  const std::string contents = ReadBatchFile(fs, target);
+  const std::string edited = EditedContents(run, edit, contents);
+  const Text255 temporary = DirectoryOf(target) + kTemporaryName;
+  int error = 0;
+  std::unique_ptr<OutputFile> file =
+      fs.Replace(target, ReplaceOptions{.durable = true, .temporaryName = kTemporaryName}, &error);
+  CheckFileOperation(error, "creating", fs, temporary);
+  CheckFileOperation(file->Write(edited), "writing", fs, temporary);
+  CheckFileOperation(file->Close(), "replacing", fs, target);
+  lock.Release();
 }
 
 void EditStartupFile(SetupContext& run, Edit edit) {

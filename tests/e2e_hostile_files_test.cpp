@@ -139,19 +139,25 @@ class StartedProgram {
 
   pid_t pid() const { return pid_; }
 
+  /// True while the program runs.
+  bool Running() {
+    if (ended_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    ended_ = true;
+    exitCode_ = ExitCodeOf(status);
+    return false;
+  }
+
   /// Waits for the end; the exit code, 128 + the signal's number, or -1 when the
   /// program had not ended after a minute (it is killed then).
   int Wait() {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    for (;;) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        return ExitCodeOf(status);
-      }
+    while (Running()) {
       if (std::chrono::steady_clock::now() >= deadline) return -1;
       std::this_thread::sleep_for(5ms);
     }
+    return exitCode_;
   }
 
   std::string Output() const { return Sandbox::ReadFile(output_ / "output"); }
@@ -160,6 +166,7 @@ class StartedProgram {
   TempDir output_;
   pid_t pid_ = -1;
   bool ended_ = false;
+  int exitCode_ = -1;
 };
 
 // Waits (at most ten seconds) until the path exists.
@@ -341,6 +348,40 @@ TEST_F(StoppedRunTest, RunKilledPartWayIsMadeGoodByTheNextRun) {
   InstallDemo(clean);
   ASSERT_EQ(clean.Run().exitCode, 0);
   for (const char* name : {"IGMS.ANS", "IGMS.ASC", "IGMS.htm", "TOP.ANS", "TOUGHEST.ASC"}) {
+    EXPECT_EQ(Sandbox::ReadFile(box_.bulletins() + "/" + name),
+              Sandbox::ReadFile(clean.bulletins() + "/" + name))
+        << name;
+  }
+}
+
+// Two runs at once: the second breaks the first one's bulletin locks after its
+// wait and writes the same bulletins while the first still writes them. A
+// caller only ever sees a whole bulletin; both runs end well and leave nothing.
+TEST_F(StoppedRunTest, TwoRunsAtOnceOnlyEverPutWholeBulletinsInPlace) {
+  Sandbox clean;
+  InstallDemo(clean);
+  ASSERT_EQ(clean.Run().exitCode, 0);
+  const std::string bulletin = box_.bulletins() + "/IGMS.ANS";
+  const std::string whole = Sandbox::ReadFile(clean.bulletins() + "/IGMS.ANS");
+
+  StartAndWait();
+  StartedProgram second(box_.program(), box_.elsewhere());
+  std::set<std::size_t> partSizes;  // of every IGMS.ANS seen that was not whole
+  while (run_->Running() || second.Running()) {
+    if (std::filesystem::exists(bulletin)) {
+      const std::string seen = Sandbox::ReadFile(bulletin);
+      if (seen != whole) partSizes.insert(seen.size());
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(partSizes.empty()) << "a part of the bulletin was seen, " << *partSizes.begin()
+                                 << " bytes";
+  EXPECT_EQ(run_->Wait(), 0) << run_->Output();
+  EXPECT_EQ(second.Wait(), 0) << second.Output();
+  std::set<std::string> expected = Plus(before_, BulletinFiles());
+  expected.erase("game/3RDPARTY.DAX");
+  EXPECT_EQ(Names(box_.root()), expected);
+  for (const char* name : {"IGMS.ANS", "IGMS.ASC", "IGMS.htm", "TOP.ANS"}) {
     EXPECT_EQ(Sandbox::ReadFile(box_.bulletins() + "/" + name),
               Sandbox::ReadFile(clean.bulletins() + "/" + name))
         << name;
