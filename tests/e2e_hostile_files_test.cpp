@@ -358,8 +358,13 @@ TEST_F(StoppedRunTest, RunKilledPartWayIsMadeGoodByTheNextRun) {
 // wait and writes the same bulletins while the first still writes them. A
 // caller only ever sees a whole bulletin; both runs end well and leave nothing.
 TEST_F(StoppedRunTest, TwoRunsAtOnceOnlyEverPutWholeBulletinsInPlace) {
+  // A long list of IGMs keeps the first run writing its bulletin for a while
+  // after its wait, when the second has broken its locks.
+  std::string list;
+  while (list.size() < (1u << 20) - 64) list += "Another IGM\r\nA long description of it\r\n";
   Sandbox clean;
   InstallDemo(clean);
+  for (Sandbox* box : {&box_, &clean}) Sandbox::WriteFile(box->game() + "/3RDPARTY.DAT", list);
   ASSERT_EQ(clean.Run().exitCode, 0);
   const std::string bulletin = box_.bulletins() + "/IGMS.ANS";
   const std::string whole = Sandbox::ReadFile(clean.bulletins() + "/IGMS.ANS");
