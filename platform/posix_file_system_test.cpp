@@ -57,7 +57,7 @@ class PosixFileSystemTest : public ::testing::Test {
   }
 
   TempDir dir;
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
 };
 
 TEST_F(PosixFileSystemTest, FindsNamesWithoutRegardToLetterCase) {
@@ -433,7 +433,7 @@ TEST_F(PosixFileSystemTest, CaseBlindLookupSeesEveryChangeMadeBeforeIt) {
     EXPECT_EQ(fs->Exists(lock), step.present) << step.what;
   }
   // Another file system's lookups see the same.
-  EXPECT_TRUE(MakePosixFileSystem()->CanRead(lock));
+  EXPECT_TRUE(MakeHostFileSystem()->CanRead(lock));
 }
 
 TEST_F(PosixFileSystemTest, ReadsInPiecesAndKnowsSize) {
