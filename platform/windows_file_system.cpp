@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ending_signals.h"
 #include "platform/file_system.h"
 #include "platform/windows_errors.h"
 #include "platform/windows_file_system.h"
@@ -90,21 +91,14 @@ class WindowsInputFile : public InputFile {
   HANDLE handle_;
 };
 
-// Bytes written to a new file beside the target, which replaces the target in
-// one move when the file is closed: others see the old file or the new one,
-// never a part. The first failing write is kept and reported again by every
-// later Write and by Close, which then removes the new file and leaves the old
-// one whole; so does a file dropped without Close.
+// Buffers the bytes and writes them out in large pieces. The first failing
+// write is kept: every later Write and the Close report it again, so that an
+// incomplete file never looks complete.
 class WindowsOutputFile : public OutputFile {
  public:
-  WindowsOutputFile(HANDLE handle, std::wstring temporary, std::wstring target)
-      : handle_(handle), temporary_(std::move(temporary)), target_(std::move(target)) {
-    buffer_.reserve(kBufferSize);
-  }
+  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) { buffer_.reserve(kBufferSize); }
   ~WindowsOutputFile() override {
-    if (handle_ == INVALID_HANDLE_VALUE) return;
-    CloseHandle(handle_);
-    DeleteFileW(temporary_.c_str());
+    if (handle_ != INVALID_HANDLE_VALUE) Close();
   }
   WindowsOutputFile(const WindowsOutputFile&) = delete;
   WindowsOutputFile& operator=(const WindowsOutputFile&) = delete;
@@ -122,16 +116,18 @@ class WindowsOutputFile : public OutputFile {
     return 0;
   }
 
+  int Sync() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return EBADF;
+    if (const int error = FlushBuffer(); error != 0) return error;
+    if (!FlushFileBuffers(handle_)) return error_ = ErrnoOfLastWindowsError();
+    return 0;
+  }
+
   int Close() override {
     if (handle_ == INVALID_HANDLE_VALUE) return EBADF;
     int error = FlushBuffer();
     if (!CloseHandle(handle_) && error == 0) error = ErrnoOfLastWindowsError();
     handle_ = INVALID_HANDLE_VALUE;
-    if (error == 0 &&
-        !MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-      error = ErrnoOfLastWindowsError();
-    }
-    if (error != 0) DeleteFileW(temporary_.c_str());
     return error;
   }
 
@@ -162,58 +158,48 @@ class WindowsOutputFile : public OutputFile {
   }
 
   HANDLE handle_;
-  std::wstring temporary_;
-  std::wstring target_;
   int error_ = 0;
   std::string buffer_;
 };
 
-// Bytes written at the end of an existing file (or a new one).
-class WindowsAppendFile : public OutputFile {
- public:
-  explicit WindowsAppendFile(HANDLE handle) : handle_(handle) {}
-  ~WindowsAppendFile() override {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  WindowsAppendFile(const WindowsAppendFile&) = delete;
-  WindowsAppendFile& operator=(const WindowsAppendFile&) = delete;
+// Whether the attributes name a file that is neither a folder nor a reparse
+// point (a symbolic link, a junction, a mount point).
+bool IsPlainFile(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes &
+          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
 
-  int Write(std::string_view bytes) override {
-    if (handle_ == INVALID_HANDLE_VALUE) return EBADF;
-    if (error_ != 0) return error_;
-    buffer_ += bytes;
-    return 0;
-  }
-
-  int Close() override {
-    if (handle_ == INVALID_HANDLE_VALUE) return EBADF;
-    int error = error_;
-    std::string_view rest = buffer_;
-    while (error == 0 && !rest.empty()) {
-      const DWORD piece = static_cast<DWORD>(rest.size() < kBufferSize ? rest.size() : kBufferSize);
-      DWORD put = 0;
-      if (!WriteFile(handle_, rest.data(), piece, &put, nullptr)) {
-        error = ErrnoOfLastWindowsError();
-      } else if (put == 0) {
-        error = EIO;
-      }
-      rest.remove_prefix(put);
-    }
-    if (!CloseHandle(handle_) && error == 0) error = ErrnoOfLastWindowsError();
-    handle_ = INVALID_HANDLE_VALUE;
-    return error;
-  }
-
- private:
-  HANDLE handle_;
-  int error_ = 0;
-  std::string buffer_;
-};
+// A path as GetFinalPathNameByHandleW gives it, without the "\\?\" it puts
+// before every path: "\\?\C:\X" is "C:\X", "\\?\UNC\server\share" is
+// "\\server\share".
+std::wstring WithoutRawPrefix(std::wstring path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+  if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
 
 class WindowsFileSystem : public FileSystem {
  public:
-  // The system takes the path as written, and messages show it so.
-  std::string HostPath(std::string_view path) override { return std::string(path); }
+  // The system takes the path as written, and messages show it so; only a last
+  // part that names a file or folder takes its letter case on the disk, so that
+  // a file replaced under another case keeps its name.
+  std::string HostPath(std::string_view path) override {
+    std::size_t start = path.size();
+    while (start > 0 && !IsSeparator(path[start - 1]) && path[start - 1] != ':') --start;
+    const std::string_view name = path.substr(start);
+    std::wstring wide;
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("*?") != std::string_view::npos || WidePath(path, &wide) != 0) {
+      return std::string(path);
+    }
+    WIN32_FIND_DATAW entry;
+    const HANDLE search =
+        FindFirstFileExW(wide.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return std::string(path);
+    FindClose(search);
+    return std::string(path.substr(0, start)) + BytesFromWide(entry.cFileName, OemCodePage());
+  }
 
   bool Exists(std::string_view path) override {
     std::wstring wide;
@@ -242,39 +228,68 @@ class WindowsFileSystem : public FileSystem {
     return std::make_unique<WindowsInputFile>(handle);
   }
 
-  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) override {
-    std::wstring target;
-    if ((*error = WidePath(path, &target)) != 0) return nullptr;
-    // A folder's name is never a file to write; the move would fail later with
-    // a vaguer error.
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  // CREATE_NEW fails on any name that exists; FILE_FLAG_OPEN_REPARSE_POINT
+  // makes a link at the name count as existing rather than be followed (a
+  // dangling one would otherwise create the file it leads to). Windows keeps no
+  // permission bits: `like` has nothing to give but the read-only attribute,
+  // which a file still to be written cannot take.
+  std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
+                                        int* error) override {
+    (void)like;
+    std::wstring wide;
+    if ((*error = WidePath(path, &wide)) != 0) return nullptr;
+    if (wide.empty() || IsSeparator(path.back()) || path.back() == ':') {
       *error = EISDIR;
       return nullptr;
     }
-    std::wstring temporary;
-    const HANDLE handle = CreateTemporaryBeside(target, &temporary, error);
-    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    {
+      // Created and held for removal as one step for the control handler.
+      const EndingSignalsBlocked blocked;
+      handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) {
+        *error = ErrnoOfLastWindowsError();
+        return nullptr;
+      }
+      if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        *error = ENXIO;
+        return nullptr;
+      }
+      HoldForRemoval(path);
+    }
     *error = 0;
-    return std::make_unique<WindowsOutputFile>(handle, std::move(temporary), std::move(target));
+    return std::make_unique<WindowsOutputFile>(handle);
   }
 
-  std::unique_ptr<OutputFile> OpenForAppend(std::string_view path, int* error) override {
+  int CreateEmpty(std::string_view path) override {
+    int error = 0;
+    std::unique_ptr<OutputFile> file = CreateNew(path, nullptr, &error);
+    return file != nullptr ? file->Close() : error;
+  }
+
+  // Every link followed, by the system itself; the path as given when it names
+  // nothing that can be opened.
+  std::string FinalPath(std::string_view path) override {
     std::wstring wide;
-    if ((*error = WidePath(path, &wide)) != 0) return nullptr;
-    const HANDLE handle = CreateFileW(wide.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      *error = ErrnoOfLastWindowsError();
-      return nullptr;
+    if (WidePath(path, &wide) != 0) return std::string(path);
+    // FILE_FLAG_BACKUP_SEMANTICS opens a folder too; no access is asked for.
+    const HANDLE handle = CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::string(path);
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = 0;
+    for (;;) {
+      length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                         FILE_NAME_NORMALIZED);
+      if (length == 0 || length < final.size()) break;
+      final.resize(length);
     }
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-      CloseHandle(handle);
-      *error = EINVAL;
-      return nullptr;
-    }
-    *error = 0;
-    return std::make_unique<WindowsAppendFile>(handle);
+    CloseHandle(handle);
+    if (length == 0) return std::string(path);
+    final.resize(length);
+    return BytesFromWide(WithoutRawPrefix(std::move(final)), OemCodePage());
   }
 
   int ListNames(std::string_view folder, std::vector<std::string>* names) override {
@@ -299,7 +314,10 @@ class WindowsFileSystem : public FileSystem {
   int Remove(std::string_view path) override {
     std::wstring wide;
     if (int error = WidePath(path, &wide); error != 0) return error;
-    if (DeleteFileW(wide.c_str())) return 0;
+    if (DeleteFileW(wide.c_str())) {
+      LetGoOf(path);
+      return 0;
+    }
     const int error = ErrnoOfLastWindowsError();
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -313,30 +331,26 @@ class WindowsFileSystem : public FileSystem {
     std::wstring wideTo;
     if (int error = WidePath(from, &wideFrom); error != 0) return error;
     if (int error = WidePath(to, &wideTo); error != 0) return error;
-    if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
-    return ErrnoOfLastWindowsError();
-  }
-
-  // Windows keeps no permission bits: a file is read-only or it is not.
-  int GetMode(std::string_view path, unsigned* mode) override {
-    std::wstring wide;
-    if (int error = WidePath(path, &wide); error != 0) return error;
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return ErrnoOfLastWindowsError();
-    *mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444u : 0666u;
+    // A link at the new name is replaced, not followed, as a rename does.
+    if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      return ErrnoOfLastWindowsError();
+    }
+    LetGoOf(from);
     return 0;
   }
 
-  int SetMode(std::string_view path, unsigned mode) override {
+  // Windows keeps no permission bits: a file is read-only or it is not; nor an
+  // owner that a replacement could keep. A link is not followed.
+  int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
     std::wstring wide;
     if (int error = WidePath(path, &wide); error != 0) return error;
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return ErrnoOfLastWindowsError();
-    const DWORD wanted = (mode & 0200u) != 0
-                             ? (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY))
-                             : (attributes | FILE_ATTRIBUTE_READONLY);
-    if (wanted == attributes) return 0;
-    return SetFileAttributesW(wide.c_str(), wanted) ? 0 : ErrnoOfLastWindowsError();
+    const DWORD found = GetFileAttributesW(wide.c_str());
+    if (found == INVALID_FILE_ATTRIBUTES) return ErrnoOfLastWindowsError();
+    if (!IsPlainFile(found)) return EINVAL;
+    attributes->mode = (found & FILE_ATTRIBUTE_READONLY) != 0 ? 0444u : 0666u;
+    attributes->owner = -1;
+    attributes->group = -1;
+    return 0;
   }
 
  private:
@@ -348,7 +362,8 @@ class WindowsFileSystem : public FileSystem {
   }
 
   // Opens an existing disk file for reading, shared with every other program
-  // (the game may have it open). A folder gives EISDIR, a device EINVAL.
+  // (the game may have it open). A folder gives EISDIR, anything but a disk
+  // file ENXIO.
   static HANDLE OpenDiskFile(std::string_view path, int* error) {
     std::wstring wide;
     if ((*error = WidePath(path, &wide)) != 0) return INVALID_HANDLE_VALUE;
@@ -364,7 +379,7 @@ class WindowsFileSystem : public FileSystem {
     }
     BY_HANDLE_FILE_INFORMATION information;
     if (GetFileType(handle) != FILE_TYPE_DISK) {
-      *error = EINVAL;
+      *error = ENXIO;
     } else if (GetFileInformationByHandle(handle, &information) &&
                (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       *error = EISDIR;
@@ -375,23 +390,6 @@ class WindowsFileSystem : public FileSystem {
     CloseHandle(handle);
     return INVALID_HANDLE_VALUE;
   }
-
-  // A new, empty file in the target's folder, made exclusively (CREATE_NEW):
-  // the target's name followed by "." and a number not in use.
-  HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring* temporary, int* error) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      *temporary = target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                   std::to_wstring(++temporaryCount_);
-      const HANDLE handle = CreateFileW(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (handle != INVALID_HANDLE_VALUE) return handle;
-      if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    *error = ErrnoOfLastWindowsError();
-    return INVALID_HANDLE_VALUE;
-  }
-
-  unsigned long temporaryCount_ = 0;
 };
 
 }  // namespace

@@ -22,6 +22,11 @@ namespace {
 
 using ::testing::UnorderedElementsAre;
 
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  return CompareStringOrdinal(std::filesystem::path(a).wstring().c_str(), -1,
+                              std::filesystem::path(b).wstring().c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
 TEST(WindowsPathTest, PathFormsGoToTheSystemOrAreRefused) {
   struct Case {
     std::string path;
@@ -178,7 +183,7 @@ TEST_F(WindowsFileSystemTest, ReadingIsBoundedAndOnlyOfDiskFiles) {
   }
 }
 
-TEST_F(WindowsFileSystemTest, CreatedFileReplacesTheOldOneWholeWhenClosed) {
+TEST_F(WindowsFileSystemTest, ReplacementTakesTheOldFilesPlaceWholeWhenClosed) {
   const std::string path = base + "\\BBS\\TOP.ANS";
   WriteHostFile(path, "old bulletin");
   int error = -1;
@@ -235,15 +240,54 @@ TEST_F(WindowsFileSystemTest, CreateFailuresNameTheirReason) {
   }
 }
 
-TEST_F(WindowsFileSystemTest, AppendListRemoveRenameAndTheReadOnlyMark) {
+TEST_F(WindowsFileSystemTest, NewFilesAreMadeOnlyUnderNamesNotInUse) {
+  const std::string lock = base + "\\BBS\\lord\\PLAYER.DA!";
+  EXPECT_EQ(fs->CreateEmpty(base + "\\BBS\\LORD\\PLAYER.DA!"), 0);
+  EXPECT_EQ(ReadHostFile(lock), "");
+  EXPECT_EQ(fs->CreateEmpty(base + "/bbs/lord/player.da!"), EEXIST) << "in any letter case";
+  int error = 0;
+  EXPECT_EQ(fs->CreateNew(base + "\\BBS\\LORD\\PLAYER.DAT", nullptr, &error), nullptr);
+  EXPECT_EQ(error, EEXIST);
+  EXPECT_EQ(fs->CreateNew(base + "\\BBS\\LORD", nullptr, &error), nullptr);
+  EXPECT_EQ(error, EEXIST);
+  EXPECT_EQ(fs->CreateNew(base + "\\BBS\\GONE\\NEW.ANS", nullptr, &error), nullptr);
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_EQ(fs->CreateNew(base + "\\BBS\\LORD\\", nullptr, &error), nullptr);
+  EXPECT_EQ(error, EISDIR);
+  EXPECT_EQ(fs->CreateNew(base + "\\BBS\\LORD\\COM1.ANS", nullptr, &error), nullptr);
+  EXPECT_EQ(error, EINVAL);
+
+  std::unique_ptr<OutputFile> file = fs->CreateNew(base + "\\BBS\\NEW.ANS", nullptr, &error);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->Write("line\r\n"), 0);
+  EXPECT_EQ(file->Sync(), 0);
+  EXPECT_EQ(file->Close(), 0);
+  EXPECT_EQ(ReadHostFile(base + "\\BBS\\NEW.ANS"), "line\r\n");
+  EXPECT_EQ(file->Write("more"), EBADF);
+}
+
+TEST_F(WindowsFileSystemTest, ALinkAtTheNameIsNeverWrittenThrough) {
+  const std::string link = base + "\\BBS\\TOP.ANS";
+  const std::wstring wideLink = std::filesystem::path(link).wstring();
+  const std::wstring wideTarget = std::filesystem::path(base + "\\BBS\\elsewhere").wstring();
+  // Some systems (an account without the right, Wine) say yes and make none.
+  if (!CreateSymbolicLinkW(wideLink.c_str(), wideTarget.c_str(),
+                           SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+      (GetFileAttributesW(wideLink.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+      GetFileAttributesW(wideLink.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "this account may not make symbolic links";
+  }
+  int error = 0;
+  EXPECT_EQ(fs->CreateNew(link, nullptr, &error), nullptr) << "a dangling link is a name in use";
+  EXPECT_EQ(error, EEXIST);
+  EXPECT_FALSE(std::filesystem::exists(base + "\\BBS\\elsewhere"));
+  FileAttributes attributes;
+  EXPECT_EQ(fs->ReadAttributes(link, &attributes), EINVAL) << "a link is no regular file";
+}
+
+TEST_F(WindowsFileSystemTest, ListRemoveRenameAndTheReadOnlyMark) {
   const std::string batch = base + "\\BBS\\lord\\START.BAT";
   WriteHostFile(batch, "@echo off\r\n");
-  int error = -1;
-  std::unique_ptr<OutputFile> file = fs->OpenForAppend(base + "\\BBS\\LORD\\start.bat", &error);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->Write("lord.exe\r\n"), 0);
-  EXPECT_EQ(file->Close(), 0);
-  EXPECT_EQ(ReadHostFile(batch), "@echo off\r\nlord.exe\r\n");
 
   std::vector<std::string> names;
   EXPECT_EQ(fs->ListNames(base + "\\BBS\\LORD\\", &names), 0);
@@ -252,14 +296,18 @@ TEST_F(WindowsFileSystemTest, AppendListRemoveRenameAndTheReadOnlyMark) {
   EXPECT_THAT(names, UnorderedElementsAre("player.dat", "START.BAT"));
   EXPECT_EQ(fs->ListNames(base + "\\BBS\\GONE", &names), ENOENT);
 
-  unsigned mode = 0;
-  EXPECT_EQ(fs->GetMode(batch, &mode), 0);
-  EXPECT_EQ(mode, 0666u);
-  EXPECT_EQ(fs->SetMode(batch, 0444), 0);
-  EXPECT_EQ(fs->GetMode(batch, &mode), 0);
-  EXPECT_EQ(mode, 0444u);
+  FileAttributes attributes;
+  EXPECT_EQ(fs->ReadAttributes(base + "\\BBS\\LORD\\start.bat", &attributes), 0);
+  EXPECT_EQ(attributes.mode, 0666u);
+  EXPECT_EQ(attributes.owner, -1);
+  const std::wstring wide = std::filesystem::path(batch).wstring();
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(fs->ReadAttributes(batch, &attributes), 0);
+  EXPECT_EQ(attributes.mode, 0444u);
   EXPECT_EQ(fs->Remove(batch), EACCES) << "a read-only file stays";
-  EXPECT_EQ(fs->SetMode(batch, 0644), 0);
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(fs->ReadAttributes(base + "\\BBS\\LORD", &attributes), EINVAL);
+  EXPECT_EQ(fs->ReadAttributes(base + "\\BBS\\LORD\\GONE.BAT", &attributes), ENOENT);
 
   WriteHostFile(base + "\\BBS\\lord\\VELDRANK.$$$", "kept lines\r\n");
   EXPECT_EQ(fs->Rename(base + "\\BBS\\LORD\\VELDRANK.$$$", batch), 0) << "replaces the batch file";
@@ -268,6 +316,16 @@ TEST_F(WindowsFileSystemTest, AppendListRemoveRenameAndTheReadOnlyMark) {
   EXPECT_EQ(fs->Remove(batch), ENOENT);
   EXPECT_EQ(fs->Remove(base + "\\BBS\\LORD"), EISDIR);
   EXPECT_EQ(fs->Remove(base + "\\BBS\\LORD\\AUX"), EINVAL);
+}
+
+TEST_F(WindowsFileSystemTest, NamesOnTheDiskAndFinalPaths) {
+  // The last part of a path that names a file takes its letter case on the disk.
+  EXPECT_EQ(fs->HostPath(base + "\\BBS\\LORD\\PLAYER.DAT"), base + "\\BBS\\LORD\\player.dat");
+  EXPECT_EQ(fs->HostPath(base + "/BBS/LORD/MISSING.DAT"), base + "/BBS/LORD/MISSING.DAT");
+  EXPECT_EQ(fs->HostPath("C:\\LORD\\*.DAT"), "C:\\LORD\\*.DAT");
+  const std::string final = fs->FinalPath(base + "/bbs/LORD/PLAYER.DAT");
+  EXPECT_TRUE(EqualsIgnoringCase(final, base + "\\Bbs\\lord\\player.dat")) << final;
+  EXPECT_EQ(fs->FinalPath(base + "\\BBS\\MISSING"), base + "\\BBS\\MISSING");
 }
 
 }  // namespace

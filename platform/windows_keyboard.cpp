@@ -208,14 +208,6 @@ std::unique_ptr<Keyboard> MakeKeyboardOnHandle(HANDLE handle) {
   return std::make_unique<HandleKeyboard>(handle);
 }
 
-BOOL WINAPI EndOnControlEvent(DWORD event) {
-  (void)event;
-  RestoreConsoleModes();
-  // Not handled here: the system's own handler ends the program, as it would
-  // have without this one.
-  return FALSE;
-}
-
 }  // namespace
 
 std::string PcKeyCodes(const KEY_EVENT_RECORD& event, unsigned codePage) {
@@ -256,7 +248,5 @@ std::unique_ptr<Keyboard> MakeKeyboard(int fd) {
 std::unique_ptr<Keyboard> MakeStandardInputKeyboard() {
   return MakeKeyboardOnHandle(GetStdHandle(STD_INPUT_HANDLE));
 }
-
-void InstallInterruptHandlers() { SetConsoleCtrlHandler(EndOnControlEvent, TRUE); }
 
 }  // namespace veldrank
