@@ -12,17 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ansi_console.h"
 #include "platform/console.h"
 #include "platform/windows_console_state.h"
 
 namespace veldrank {
 
 namespace {
-
-// ANSI colour digit of each PC colour 0-7 (black, blue, green, cyan, red,
-// magenta, brown, light grey); colours 8-15 are the same ones bright.
-constexpr char kAnsiDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
-constexpr char kReset[] = "\033[0m";
 
 // The modes to put back; each handle is set before its flag, the flag cleared first.
 struct SavedModes {
@@ -35,12 +31,16 @@ struct SavedModes {
 };
 SavedModes g_modes;
 
-class WindowsStreamConsole : public Console {
+// The console's mode found is put back when the console goes.
+class WindowsStreamConsole : public AnsiStreamConsole {
  public:
   WindowsStreamConsole(std::FILE* stream, HANDLE console, DWORD foundMode, bool escapes)
-      : stream_(stream), console_(console), foundMode_(foundMode), escapes_(escapes) {}
+      : AnsiStreamConsole(stream, escapes),
+        stream_(stream),
+        console_(console),
+        foundMode_(foundMode) {}
   ~WindowsStreamConsole() override {
-    if (!escapes_) return;
+    if (!escapes()) return;
     std::fflush(stream_);
     ForgetOutputMode();
     SetConsoleMode(console_, foundMode_);
@@ -48,36 +48,10 @@ class WindowsStreamConsole : public Console {
   WindowsStreamConsole(const WindowsStreamConsole&) = delete;
   WindowsStreamConsole& operator=(const WindowsStreamConsole&) = delete;
 
-  void Write(std::string_view text) override {
-    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream_);
-  }
-
-  void SetForeground(int colour) override {
-    if (!escapes_ || colour < 0 || colour > 15) return;
-    // Intensity, blink off, foreground: the background is left as it is.
-    std::string sequence = colour >= 8 ? "\033[1;25;3" : "\033[22;25;3";
-    sequence += kAnsiDigit[colour & 7];
-    sequence += 'm';
-    Write(sequence);
-  }
-
-  void EndLine() override { Write("\n"); }
-
-  void ClearScreen() override {
-    if (escapes_) Write("\033[2J\033[H");
-  }
-
-  void RestoreColours() override {
-    if (escapes_) Write(kReset);
-  }
-
-  void Flush() override { std::fflush(stream_); }
-
  private:
   std::FILE* stream_;
   HANDLE console_;
   DWORD foundMode_;
-  bool escapes_;
 };
 
 }  // namespace
@@ -102,7 +76,8 @@ void RestoreConsoleModes() {
   if (g_modes.inputChanged.exchange(false)) SetConsoleMode(g_modes.input, g_modes.inputMode);
   if (g_modes.outputChanged.exchange(false)) {
     DWORD written = 0;
-    WriteFile(g_modes.output, kReset, sizeof kReset - 1, &written, nullptr);
+    WriteFile(g_modes.output, kAnsiReset.data(), static_cast<DWORD>(kAnsiReset.size()), &written,
+              nullptr);
     SetConsoleMode(g_modes.output, g_modes.outputMode);
   }
 }

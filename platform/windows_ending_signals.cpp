@@ -46,6 +46,16 @@ BOOL WINAPI EndOnControlEvent(DWORD event) {
   return FALSE;
 }
 
+// The path as the handler removes it and as it is compared: both separators
+// are the same one to the system.
+std::wstring HeldForm(std::string_view hostPath) {
+  std::wstring wide = WideFromBytes(hostPath, OemCodePage());
+  for (wchar_t& c : wide) {
+    if (c == L'/') c = L'\\';
+  }
+  return wide;
+}
+
 }  // namespace
 
 void InstallEndingSignalHandlers() { SetConsoleCtrlHandler(EndOnControlEvent, TRUE); }
@@ -57,12 +67,12 @@ EndingSignalsBlocked::~EndingSignalsBlocked() { g_held.lock.unlock(); }
 bool HoldForRemoval(std::string_view hostPath) {
   if (hostPath.empty()) return false;
   const std::lock_guard<std::recursive_mutex> held(g_held.lock);
-  g_held.paths.push_back(WideFromBytes(hostPath, OemCodePage()));
+  g_held.paths.push_back(HeldForm(hostPath));
   return true;
 }
 
 void LetGoOf(std::string_view hostPath) {
-  const std::wstring wide = WideFromBytes(hostPath, OemCodePage());
+  const std::wstring wide = HeldForm(hostPath);
   const std::lock_guard<std::recursive_mutex> held(g_held.lock);
   for (auto it = g_held.paths.begin(); it != g_held.paths.end(); ++it) {
     // The system's names are case-blind: a removal under another letter case

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/buffered_output_file.h"
 #include "platform/ending_signals.h"
 #include "platform/file_system.h"
 #include "platform/windows_errors.h"
@@ -26,7 +27,6 @@ namespace veldrank {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kReadBufferSize = 16 * 1024;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -91,35 +91,20 @@ class WindowsInputFile : public InputFile {
   HANDLE handle_;
 };
 
-// Buffers the bytes and writes them out in large pieces. The first failing
-// write is kept: every later Write and the Close report it again, so that an
-// incomplete file never looks complete.
-class WindowsOutputFile : public OutputFile {
+// A file written through its handle, buffered.
+class WindowsOutputFile : public BufferedOutputFile {
  public:
-  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) { buffer_.reserve(kBufferSize); }
+  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) {}
   ~WindowsOutputFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) Close();
   }
   WindowsOutputFile(const WindowsOutputFile&) = delete;
   WindowsOutputFile& operator=(const WindowsOutputFile&) = delete;
 
-  int Write(std::string_view bytes) override {
-    if (handle_ == INVALID_HANDLE_VALUE) return EBADF;
-    if (error_ != 0) return error_;
-    if (buffer_.size() + bytes.size() <= kBufferSize) {
-      buffer_ += bytes;
-      return 0;
-    }
-    if (int error = FlushBuffer(); error != 0) return error;
-    if (bytes.size() >= kBufferSize) return WriteAll(bytes);
-    buffer_ += bytes;
-    return 0;
-  }
-
   int Sync() override {
     if (handle_ == INVALID_HANDLE_VALUE) return EBADF;
     if (const int error = FlushBuffer(); error != 0) return error;
-    if (!FlushFileBuffers(handle_)) return error_ = ErrnoOfLastWindowsError();
+    if (!FlushFileBuffers(handle_)) return Fail(ErrnoOfLastWindowsError());
     return 0;
   }
 
@@ -131,35 +116,23 @@ class WindowsOutputFile : public OutputFile {
     return error;
   }
 
- private:
-  int FlushBuffer() {
-    if (error_ != 0) return error_;
-    const int error = WriteAll(buffer_);
-    buffer_.clear();
-    return error;
-  }
+ protected:
+  bool IsOpen() const override { return handle_ != INVALID_HANDLE_VALUE; }
 
-  int WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const DWORD piece =
-          static_cast<DWORD>(bytes.size() < kBufferSize ? bytes.size() : kBufferSize);
-      DWORD put = 0;
-      if (!WriteFile(handle_, bytes.data(), piece, &put, nullptr)) {
-        error_ = ErrnoOfLastWindowsError();
-        return error_;
-      }
-      if (put == 0) {
-        error_ = EIO;
-        return error_;
-      }
-      bytes.remove_prefix(put);
+  int WriteSome(std::string_view bytes, std::size_t* put) override {
+    constexpr std::size_t kLargestWrite = 1 << 30;
+    const DWORD piece =
+        static_cast<DWORD>(bytes.size() < kLargestWrite ? bytes.size() : kLargestWrite);
+    DWORD written = 0;
+    if (!WriteFile(handle_, bytes.data(), piece, &written, nullptr)) {
+      return ErrnoOfLastWindowsError();
     }
+    *put = written;
     return 0;
   }
 
+ private:
   HANDLE handle_;
-  int error_ = 0;
-  std::string buffer_;
 };
 
 // Whether the attributes name a file that is neither a folder nor a reparse
@@ -331,6 +304,12 @@ class WindowsFileSystem : public FileSystem {
     std::wstring wideTo;
     if (int error = WidePath(from, &wideFrom); error != 0) return error;
     if (int error = WidePath(to, &wideTo); error != 0) return error;
+    // A read-only file is not replaced: Windows refuses it, and so must every
+    // system that runs this build (Wine would not).
+    const DWORD target = GetFileAttributesW(wideTo.c_str());
+    if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_READONLY) != 0) {
+      return EACCES;
+    }
     // A link at the new name is replaced, not followed, as a rename does.
     if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       return ErrnoOfLastWindowsError();

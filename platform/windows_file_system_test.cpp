@@ -240,6 +240,23 @@ TEST_F(WindowsFileSystemTest, CreateFailuresNameTheirReason) {
   }
 }
 
+// The system refuses to move a file over a read-only one: a bulletin the sysop
+// marked so stays as it is, and no temporary file is left.
+TEST_F(WindowsFileSystemTest, AReadOnlyFileIsNotReplaced) {
+  const std::string path = base + "\\BBS\\TOP.ANS";
+  WriteHostFile(path, "kept");
+  const std::wstring wide = std::filesystem::path(path).wstring();
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  int error = -1;
+  std::unique_ptr<OutputFile> file = fs->Create(path, &error);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->Write("new"), 0);
+  EXPECT_EQ(file->Close(), EACCES);
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadHostFile(path), "kept");
+  EXPECT_THAT(NamesIn(base + "\\BBS"), UnorderedElementsAre("lord", "TOP.ANS"));
+}
+
 TEST_F(WindowsFileSystemTest, NewFilesAreMadeOnlyUnderNamesNotInUse) {
   const std::string lock = base + "\\BBS\\lord\\PLAYER.DA!";
   EXPECT_EQ(fs->CreateEmpty(base + "\\BBS\\LORD\\PLAYER.DA!"), 0);

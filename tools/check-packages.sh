@@ -1,10 +1,11 @@
 #!/bin/sh
-# check-packages.sh DEB ZIP: checks the packages that cpack made. The .deb
-# holds the program, its manual page (which renders without a warning), the
-# README and the example scripts, and its program shows the usage screen; the
-# .zip holds veldrank.exe, the README and the example scripts, and its program
-# shows the usage screen under Wine (tools/wine-run.sh, with WINEPREFIX_DIR or
-# build/windows/wine-prefix).
+# check-packages.sh [DEB ZIP]: checks the packages that cpack made (by default
+# those of build/release and build/windows). The .deb holds the program, its
+# manual page (which renders without a warning), the README and the example
+# scripts, and its program shows the usage screen; the .zip holds veldrank.exe,
+# the README and the example scripts, and its program shows the usage screen
+# under Wine (tools/wine-run.sh, with WINEPREFIX_DIR or build/windows/wine-prefix).
+# `cmake --install` of each build puts the same files in place as its package.
 set -eu
 cd "$(dirname "$0")/.."
 deb=${1:-$(ls build/release/packages/veldrank_*.deb)}
@@ -36,6 +37,15 @@ for file in veldrank.exe README.md examples/armoury.rhp examples/realm.rhp examp
 done
 sh tools/wine-run.sh "$prefix" "$work/zip/$folder/veldrank.exe" HELP </dev/null |
   grep -q "Parameters:" || fail "the packed veldrank.exe shows no usage screen"
+
+# The files under a folder, one a line, sorted.
+files_under() { (cd "$1" && find . -type f | sort); }
+cmake --install build/release --prefix "$work/installed/usr" >/dev/null
+[ "$(files_under "$work/installed")" = "$(files_under "$work/deb")" ] ||
+  fail "cmake --install of build/release puts other files in place than the .deb holds"
+cmake --install build/windows --prefix "$work/installed-windows" >/dev/null
+[ "$(files_under "$work/installed-windows")" = "$(files_under "$work/zip/$folder")" ] ||
+  fail "cmake --install of build/windows puts other files in place than the .zip holds"
 
 [ "$status" -eq 0 ] && echo "check-packages: $deb and $zip are complete"
 exit "$status"
