@@ -188,4 +188,6 @@ if(count LESS 30)
   difference("only ${count} bulletin files were written: ${bulletins}")
 endif()
 report_differences("${FIXTURE}")
+# A run that differs is kept to be looked at; one that does not is not.
+file(REMOVE_RECURSE "${WORK_DIR}")
 message(STATUS "${FIXTURE}: ${count} files the same in both builds")

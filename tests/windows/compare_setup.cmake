@@ -93,5 +93,7 @@ if(at LESS 0)
   difference("VELDRANK.CFG lacks the two bulletins: ${windows_config}")
 endif()
 report_differences("SETUP")
+# A run that differs is kept to be looked at; one that does not is not.
+file(REMOVE_RECURSE "${WORK_DIR}")
 message(STATUS "SETUP: the same configuration, batch file and screen from both builds; "
                "end of input: exit codes ${linux_early_code} and ${windows_early_code}")
