@@ -45,6 +45,12 @@ bool HoldForRemoval(std::string_view hostPath);
 /// Lets go of a held path; nothing when it is not held.
 void LetGoOf(std::string_view hostPath);
 
+#if defined(_WIN32)
+/// Removes every file held now and lets go of it, as the control handler does
+/// before the program ends.
+void RemoveHeldFiles();
+#endif
+
 #if !defined(_WIN32)
 /// The terminal on `fd` is now in mode `current`; `found` is the mode to leave.
 void SetTerminalModes(int fd, const termios& found, const termios& current);

@@ -38,8 +38,7 @@ BOOL WINAPI EndOnControlEvent(DWORD event) {
   }
   // Never let go: nothing may be made or removed any more while the program ends.
   g_held.lock.lock();
-  for (const std::wstring& path : g_held.paths) DeleteFileW(path.c_str());
-  g_held.paths.clear();
+  RemoveHeldFiles();
   RestoreConsoleModes();
   // Not handled here: the system's own handler ends the program, as it would
   // have without this one.
@@ -63,6 +62,12 @@ void InstallEndingSignalHandlers() { SetConsoleCtrlHandler(EndOnControlEvent, TR
 EndingSignalsBlocked::EndingSignalsBlocked() { g_held.lock.lock(); }
 
 EndingSignalsBlocked::~EndingSignalsBlocked() { g_held.lock.unlock(); }
+
+void RemoveHeldFiles() {
+  const std::lock_guard<std::recursive_mutex> held(g_held.lock);
+  for (const std::wstring& path : g_held.paths) DeleteFileW(path.c_str());
+  g_held.paths.clear();
+}
 
 bool HoldForRemoval(std::string_view hostPath) {
   if (hostPath.empty()) return false;
