@@ -43,7 +43,7 @@ class ConfigurationTest : public ::testing::Test {
 
   TempDir dir_;
   std::string path_ = dir_ / "VELDRANK.CFG";
-  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs_ = MakeHostFileSystem();
   FakeClock clock_;
 };
 

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   // and leave the terminal as it was found. The keyboard changes the terminal's
   // mode only while setup waits for a key or a line, so a batch run never touches it.
   veldrank::InstallEndingSignalHandlers();
-  std::unique_ptr<veldrank::FileSystem> fs = veldrank::MakePosixFileSystem();
+  std::unique_ptr<veldrank::FileSystem> fs = veldrank::MakeHostFileSystem();
   std::unique_ptr<veldrank::Clock> clock = veldrank::MakeSystemClock();
   std::unique_ptr<veldrank::Console> console = veldrank::MakeStreamConsole(stdout);
   std::unique_ptr<veldrank::Keyboard> keyboard = veldrank::MakeStandardInputKeyboard();

@@ -323,7 +323,7 @@ class BenchmarkInstallation {
 // One batch run in this process, as main() makes it: fresh file system, clock,
 // run state; the screen discarded. Returns the exit code.
 int RunOnce(const BenchmarkInstallation& installation) {
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
   std::unique_ptr<Clock> clock = MakeSystemClock();
   NullConsole console;
   const ProgramEnvironment program{*fs,

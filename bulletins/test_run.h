@@ -77,7 +77,7 @@ struct TestRun {
   }
 
   TempDir dir;
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
   FakeClock clock;
   RecordingConsole console;
   /// The configuration the bulletins read; the run sees it read-only.

@@ -57,7 +57,7 @@ class LockTest : public ::testing::Test {
   bool Present(const std::string& path) { return std::filesystem::exists(path); }
 
   TempDir dir_;
-  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs_ = MakeHostFileSystem();
   FakeClock clock_;
   std::string data_ = dir_ / "PLAYER.DAT";
   std::string lock_ = dir_ / "PLAYER.DAX";
@@ -321,7 +321,7 @@ class CanCreateFileOnDiskTest : public ::testing::Test {
   bool DirectoryIsEmpty() const { return std::filesystem::is_empty(dir_.path()); }
 
   TempDir dir_;
-  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs_ = MakeHostFileSystem();
 };
 
 TEST_F(CanCreateFileOnDiskTest, NewNameIsTrueAndLeavesNothing) {

@@ -42,7 +42,7 @@ std::string FullPlayerFile() {
 
 void BM_ReadPlayerFile(benchmark::State& state) {
   TempDir dir;
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
   std::unique_ptr<Clock> clock = MakeSystemClock();
   const std::string path = dir / "PLAYER.DAT";
   WriteFile(*fs, path, FullPlayerFile());
@@ -57,7 +57,7 @@ BENCHMARK(BM_ReadPlayerFile);
 // A full PLAYER.DAT as read from disk, in file order.
 PlayerTable ReadFullTable() {
   TempDir dir;
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
   std::unique_ptr<Clock> clock = MakeSystemClock();
   const std::string path = dir / "PLAYER.DAT";
   WriteFile(*fs, path, FullPlayerFile());
@@ -99,7 +99,7 @@ BENCHMARK(BM_OrderByKey);
 // 55 ticks; CPU time is what the waiting costs the machine.
 void BM_StaleLockWait(benchmark::State& state) {
   TempDir dir;
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
   std::unique_ptr<Clock> clock = MakeSystemClock();
   const std::string path = dir / "PLAYER.DAT";
   for (auto _ : state) {

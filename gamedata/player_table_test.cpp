@@ -221,7 +221,7 @@ class ReadPlayerFileTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs_ = MakeHostFileSystem();
   FakeClock clock_;
   std::string path_ = dir_ / "PLAYER.DAT";
   PlayerTable table_;

@@ -61,7 +61,7 @@ TEST(ParseSpouseNumberTest, FirstItemMustBeAWholeSixteenBitNumber) {
 class ReadSpouseNumberTest : public ::testing::Test {
  protected:
   TempDir dir_;
-  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs_ = MakeHostFileSystem();
   FakeClock clock_;
   std::string path_ = dir_ / "MARRAGE.DAT";
 };

@@ -1,12 +1,16 @@
 // What a signal that ends the program must still do: remove the lock files and
 // temporary files the program holds, and leave the terminal as it was found.
 // A stop (SIGTSTP) puts the terminal back too, and the continue after it
-// applies the program's own mode again.
+// applies the program's own mode again. On Windows the console's control
+// events (Ctrl-C, Ctrl-Break, the window closed, log-off, shut-down) take the
+// signals' place, and the console's modes the terminal's.
 #ifndef VELDRANK_PLATFORM_ENDING_SIGNALS_H_
 #define VELDRANK_PLATFORM_ENDING_SIGNALS_H_
 
+#if !defined(_WIN32)
 #include <signal.h>
 #include <termios.h>
+#endif
 
 #include <string_view>
 
@@ -20,7 +24,8 @@ namespace veldrank {
 void InstallEndingSignalHandlers();
 
 /// While alive, the ending and stop signals wait: a file's creation and its
-/// holding, or its removal and letting go, are one step for them.
+/// holding, or its removal and letting go, are one step for them. (On Windows
+/// the control handler, which runs on a thread of its own, waits for it.)
 class EndingSignalsBlocked {
  public:
   EndingSignalsBlocked();
@@ -28,8 +33,10 @@ class EndingSignalsBlocked {
   EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
   EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
 
+#if !defined(_WIN32)
  private:
   sigset_t previous_;
+#endif
 };
 
 /// Holds a host path for removal by an ending signal. False when the table of
@@ -38,10 +45,18 @@ bool HoldForRemoval(std::string_view hostPath);
 /// Lets go of a held path; nothing when it is not held.
 void LetGoOf(std::string_view hostPath);
 
+#if defined(_WIN32)
+/// Removes every file held now and lets go of it, as the control handler does
+/// before the program ends.
+void RemoveHeldFiles();
+#endif
+
+#if !defined(_WIN32)
 /// The terminal on `fd` is now in mode `current`; `found` is the mode to leave.
 void SetTerminalModes(int fd, const termios& found, const termios& current);
 /// The terminal is as it was found again.
 void ClearTerminalModes();
+#endif
 
 }  // namespace veldrank
 

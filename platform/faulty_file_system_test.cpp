@@ -26,7 +26,7 @@ class FaultyFileSystemTest : public ::testing::Test {
   }
 
   TempDir dir;
-  std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> posix = MakeHostFileSystem();
   FaultyFileSystem fs{*posix};
 };
 

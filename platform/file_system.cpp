@@ -32,10 +32,11 @@ class ReplacingFile : public OutputFile {
         target_(std::move(target)),
         file_(std::move(file)),
         durable_(durable) {}
+  // Given up: let go of first, as some systems remove no file that is open.
   ~ReplacingFile() override {
     if (file_ != nullptr) {
-      fs_.Remove(temporary_);
       file_.reset();
+      fs_.Remove(temporary_);
     }
   }
   ReplacingFile(const ReplacingFile&) = delete;

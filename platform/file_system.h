@@ -189,8 +189,11 @@ class FileSystemWrapper : public FileSystem {
   FileSystem& target_;
 };
 
-/// The host's file system, with DOS path mapping and case-blind name lookup.
-std::unique_ptr<FileSystem> MakePosixFileSystem();
+/// The file system of the system the program runs on. The POSIX form maps DOS
+/// path texts to host paths and finds names without regard to letter case; the
+/// Windows form takes the paths as DOS wrote them, with the system's own
+/// case-blind names.
+std::unique_ptr<FileSystem> MakeHostFileSystem();
 
 }  // namespace veldrank
 

@@ -16,6 +16,7 @@
 
 #include "platform/ending_signals.h"
 #include "platform/errors.h"
+#include "platform/stream_keyboard.h"
 
 namespace veldrank {
 
@@ -28,12 +29,6 @@ constexpr int kEscapeSequenceWaitMs = 100;
 constexpr std::size_t kLongestSequence = 16;
 constexpr cc_t kCtrlC = 3;
 constexpr unsigned char kDelete = 127;
-// ENODATA's text, "No data available", says what the end of input means here.
-constexpr int kEndOfInput = ENODATA;
-constexpr char kReading[] = "reading the keyboard";
-
-[[noreturn]] void ThrowReadError(int error) { throw RunStop(error, kReading, ""); }
-
 // The terminal's mode: changed by Enter, put back as it was found by PutBack,
 // by the destructor, and by the signal handlers while it is changed.
 class TerminalMode {
@@ -47,7 +42,7 @@ class TerminalMode {
   /// RunStop when the terminal's mode cannot be read or set.
   void Enter(termios (*modeFor)(termios found)) {
     if (!changed_) {
-      if (tcgetattr(fd_, &found_) != 0) ThrowReadError(errno);
+      if (tcgetattr(fd_, &found_) != 0) ThrowKeyboardError(errno);
       changed_ = true;
     }
     const termios mode = modeFor(found_);
@@ -57,7 +52,7 @@ class TerminalMode {
     if (tcsetattr(fd_, TCSANOW, &mode) != 0) {
       const int error = errno;
       PutBack();
-      ThrowReadError(error);
+      ThrowKeyboardError(error);
     }
   }
 
@@ -159,11 +154,11 @@ class TerminalKeyboard : public Keyboard {
       char buffer[256];
       const ssize_t got = read(fd_, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) ThrowReadError(errno);
+      if (got < 0) ThrowKeyboardError(errno);
       // End of input: a line ended by it alone counts, nothing typed is the end.
       if (got == 0) {
         if (typed) return text;
-        ThrowReadError(kEndOfInput);
+        ThrowKeyboardError(kEndOfInputError);
       }
       typed = true;
       for (ssize_t i = 0; i < got; ++i) {
@@ -180,8 +175,8 @@ class TerminalKeyboard : public Keyboard {
       unsigned char byte = 0;
       const ssize_t got = read(fd_, &byte, 1);
       if (got == 1) return byte;
-      if (got == 0) ThrowReadError(kEndOfInput);
-      if (errno != EINTR) ThrowReadError(errno);
+      if (got == 0) ThrowKeyboardError(kEndOfInputError);
+      if (errno != EINTR) ThrowKeyboardError(errno);
     }
   }
 
@@ -192,7 +187,7 @@ class TerminalKeyboard : public Keyboard {
       const int ready = poll(&waiting, 1, kEscapeSequenceWaitMs);
       if (ready > 0) return ReadByte();
       if (ready == 0) return std::nullopt;
-      if (errno != EINTR) ThrowReadError(errno);
+      if (errno != EINTR) ThrowKeyboardError(errno);
     }
   }
 
@@ -255,93 +250,35 @@ class TerminalKeyboard : public Keyboard {
   std::string pending_;
 };
 
-// Bytes from a pipe or a file. CR, LF and CR LF each end a line or are one Enter.
-class StreamKeyboard : public Keyboard {
+// Bytes from a pipe or a file.
+class DescriptorKeyboard : public ByteStreamKeyboard {
  public:
-  explicit StreamKeyboard(int fd) : fd_(fd) {}
+  explicit DescriptorKeyboard(int fd) : fd_(fd) {}
 
-  std::uint8_t ReadKey() override {
+ protected:
+  int ReadBytes(char* buffer, std::size_t size, std::size_t* got) override {
     for (;;) {
-      const int byte = NextByte();
-      if (byte < 0) ThrowReadError(kEndOfInput);
-      if (SkipsLineFeed(byte)) continue;
-      if (byte == '\r') {
-        afterCarriageReturn_ = true;
-        return kKeyEnter;
+      const ssize_t n = read(fd_, buffer, size);
+      if (n >= 0) {
+        *got = static_cast<std::size_t>(n);
+        return 0;
       }
-      if (byte == '\n') return kKeyEnter;
-      return static_cast<std::uint8_t>(byte);
-    }
-  }
-
-  std::string ReadLine() override {
-    std::string text;
-    bool typed = false;
-    for (;;) {
-      const int byte = NextByte();
-      if (byte < 0) {
-        if (typed) return text;
-        ThrowReadError(kEndOfInput);
-      }
-      if (SkipsLineFeed(byte)) continue;
-      typed = true;
-      if (byte == '\r') {
-        afterCarriageReturn_ = true;
-        return text;
-      }
-      if (byte == '\n') return text;
-      if (text.size() < kKeyboardLineLimit) text.push_back(static_cast<char>(byte));
+      if (errno != EINTR) return errno;
     }
   }
 
  private:
-  // True for the LF of a CR LF pair whose CR has been read already.
-  bool SkipsLineFeed(int byte) {
-    const bool skip = afterCarriageReturn_ && byte == '\n';
-    afterCarriageReturn_ = false;
-    return skip;
-  }
-
-  // The next byte, or -1 at the end of the input.
-  int NextByte() {
-    if (next_ == buffer_.size()) {
-      buffer_.resize(4096);
-      next_ = 0;
-      ssize_t got;
-      do {
-        got = read(fd_, buffer_.data(), buffer_.size());
-      } while (got < 0 && errno == EINTR);
-      if (got < 0) {
-        const int error = errno;
-        buffer_.clear();
-        ThrowReadError(error);
-      }
-      buffer_.resize(static_cast<std::size_t>(got));
-      if (got == 0) return -1;
-    }
-    return static_cast<unsigned char>(buffer_[next_++]);
-  }
-
   int fd_;
-  std::string buffer_;
-  std::size_t next_ = 0;
-  bool afterCarriageReturn_ = false;
-};
-
-// Standard input closed: every read fails, so that a file later opened under
-// the same descriptor number is never read as keys.
-class ClosedKeyboard : public Keyboard {
- public:
-  std::uint8_t ReadKey() override { ThrowReadError(EBADF); }
-  std::string ReadLine() override { ThrowReadError(EBADF); }
 };
 
 }  // namespace
 
 std::unique_ptr<Keyboard> MakeKeyboard(int fd) {
-  if (fcntl(fd, F_GETFD) == -1) return std::make_unique<ClosedKeyboard>();
+  // Standard input closed: every read fails, so that a file later opened under
+  // the same descriptor number is never read as keys.
+  if (fcntl(fd, F_GETFD) == -1) return MakeFailingKeyboard(EBADF);
   if (isatty(fd) == 1) return std::make_unique<TerminalKeyboard>(fd);
-  return std::make_unique<StreamKeyboard>(fd);
+  return std::make_unique<DescriptorKeyboard>(fd);
 }
 
 std::unique_ptr<Keyboard> MakeStandardInputKeyboard() { return MakeKeyboard(STDIN_FILENO); }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/buffered_output_file.h"
 #include "platform/dos_path.h"
 #include "platform/ending_signals.h"
 #include "platform/file_system.h"
@@ -36,7 +37,6 @@ namespace veldrank {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kReadBufferSize = 16 * 1024;
 // Creations of a held file tried while other programs take each for a leftover.
 constexpr int kCreateAttempts = 3;
@@ -335,17 +335,13 @@ class PosixInputFile : public InputFile {
   int fd_;
 };
 
-// Buffers the bytes and writes them out in large pieces. The first failing
-// write is kept: every later Write and the Close report it again, so that an
-// incomplete file never looks complete.
-// A file being written. `hold`, when not -1, is a second descriptor of the same
-// open file, which keeps the file's advisory lock (flock) after Close, until
-// the object is destroyed: while it lives, InUse finds the file held.
-class PosixOutputFile : public OutputFile {
+// A file written through its descriptor, buffered. `hold`, when not -1, is a
+// second descriptor of the same open file, which keeps the file's advisory lock
+// (flock) after Close, until the object is destroyed: while it lives, InUse
+// finds the file held.
+class PosixOutputFile : public BufferedOutputFile {
  public:
-  explicit PosixOutputFile(int fd, int hold = -1) : fd_(fd), hold_(hold) {
-    buffer_.reserve(kBufferSize);
-  }
+  explicit PosixOutputFile(int fd, int hold = -1) : fd_(fd), hold_(hold) {}
   ~PosixOutputFile() override {
     if (fd_ >= 0) Close();
     if (hold_ >= 0) CloseDescriptor(hold_);
@@ -353,24 +349,11 @@ class PosixOutputFile : public OutputFile {
   PosixOutputFile(const PosixOutputFile&) = delete;
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
-  int Write(std::string_view bytes) override {
-    if (fd_ < 0) return EBADF;
-    if (error_ != 0) return error_;
-    if (buffer_.size() + bytes.size() <= kBufferSize) {
-      buffer_ += bytes;
-      return 0;
-    }
-    if (int error = FlushBuffer(); error != 0) return error;
-    if (bytes.size() >= kBufferSize) return WriteAll(bytes);
-    buffer_ += bytes;
-    return 0;
-  }
-
   int Sync() override {
     if (fd_ < 0) return EBADF;
     if (const int error = FlushBuffer(); error != 0) return error;
     while (fsync(fd_) != 0) {
-      if (errno != EINTR) return error_ = errno;
+      if (errno != EINTR) return Fail(errno);
     }
     return 0;
   }
@@ -384,35 +367,23 @@ class PosixOutputFile : public OutputFile {
     return error;
   }
 
- private:
-  int FlushBuffer() {
-    if (error_ != 0) return error_;
-    const int error = WriteAll(buffer_);
-    buffer_.clear();
-    return error;
-  }
+ protected:
+  bool IsOpen() const override { return fd_ >= 0; }
 
-  int WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t put = write(fd_, bytes.data(), bytes.size());
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        error_ = errno;
-        return error_;
+  int WriteSome(std::string_view bytes, std::size_t* put) override {
+    for (;;) {
+      const ssize_t written = write(fd_, bytes.data(), bytes.size());
+      if (written >= 0) {
+        *put = static_cast<std::size_t>(written);
+        return 0;
       }
-      if (put == 0) {
-        error_ = EIO;
-        return error_;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(put));
+      if (errno != EINTR) return errno;
     }
-    return 0;
   }
 
+ private:
   int fd_;
   int hold_;
-  int error_ = 0;
-  std::string buffer_;
 };
 
 // The error for opening something that is not a regular file.
@@ -807,6 +778,6 @@ class PosixFileSystem : public FileSystem {
 
 }  // namespace
 
-std::unique_ptr<FileSystem> MakePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
+std::unique_ptr<FileSystem> MakeHostFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
 }  // namespace veldrank

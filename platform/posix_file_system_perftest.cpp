@@ -15,7 +15,7 @@ namespace {
 void BM_CanReadAbsentFile(benchmark::State& state) {
   TempDir dir;
   for (int i = 0; i < state.range(0); ++i) std::ofstream(dir / ("out." + std::to_string(i)));
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
   const std::string lock = dir / "PLAYER.DAX";
   for (auto _ : state) benchmark::DoNotOptimize(fs->CanRead(lock));
 }
@@ -25,7 +25,7 @@ void BM_CanReadOtherCase(benchmark::State& state) {
   TempDir dir;
   for (int i = 0; i < state.range(0); ++i) std::ofstream(dir / ("out." + std::to_string(i)));
   std::ofstream(dir / "player.dat");
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
   const std::string path = dir / "PLAYER.DAT";
   for (auto _ : state) benchmark::DoNotOptimize(fs->CanRead(path));
 }

@@ -57,7 +57,7 @@ class PosixFileSystemTest : public ::testing::Test {
   }
 
   TempDir dir;
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
 };
 
 TEST_F(PosixFileSystemTest, FindsNamesWithoutRegardToLetterCase) {
@@ -405,7 +405,7 @@ TEST_F(PosixFileSystemTest, LeftoverTemporaryFileIsRemovedByTheNextReplacement) 
 // own temporary file, neither removes the other's or moves it into place.
 TEST_F(PosixFileSystemTest, TemporaryFileBeingWrittenIsNeverTakenForALeftover) {
   WriteHostFile(dir / "TOP.ANS", "old");
-  const std::unique_ptr<FileSystem> other = MakePosixFileSystem();
+  const std::unique_ptr<FileSystem> other = MakeHostFileSystem();
   int error = -1;
   std::unique_ptr<OutputFile> first = other->Create(dir / "TOP.ANS", &error);
   ASSERT_EQ(error, 0);
@@ -435,7 +435,7 @@ TEST_F(PosixFileSystemTest, TemporaryFileBeingWrittenIsNeverTakenForALeftover) {
 TEST_F(PosixFileSystemTest, InUseTellsAFileBeingWrittenFromALeftover) {
   WriteHostFile(dir / "left.$$$", "half");
   std::filesystem::create_directory(dir / "folder.$$$");
-  const std::unique_ptr<FileSystem> other = MakePosixFileSystem();
+  const std::unique_ptr<FileSystem> other = MakeHostFileSystem();
   int error = -1;
   std::unique_ptr<OutputFile> file = other->CreateNew(dir / "made.$$$", nullptr, &error);
   ASSERT_EQ(error, 0);
@@ -509,7 +509,7 @@ TEST_F(PosixFileSystemTest, CaseBlindLookupSeesEveryChangeMadeBeforeIt) {
     EXPECT_EQ(fs->Exists(lock), step.present) << step.what;
   }
   // Another file system's lookups see the same.
-  EXPECT_TRUE(MakePosixFileSystem()->CanRead(lock));
+  EXPECT_TRUE(MakeHostFileSystem()->CanRead(lock));
 }
 
 TEST_F(PosixFileSystemTest, ReadsInPiecesAndKnowsSize) {

@@ -184,7 +184,7 @@ TEST(HtmlPageBrowserTest, BrowserShowsThePlainFilesCharacters) {
   for (const std::string& line : plainLines) plain += line + "\r\n";
   std::ofstream(dir / "page.asc", std::ios::binary) << plain;
 
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
   std::unique_ptr<Clock> clock = MakeSystemClock();
   MakeHtmlPage(*fs, *clock, dir / "page", "BROWSER TEST");
 

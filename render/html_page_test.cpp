@@ -78,7 +78,7 @@ class MakeHtmlPageTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::unique_ptr<FileSystem> fs_ = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs_ = MakeHostFileSystem();
   FakeClock clock_;
   std::string base_ = dir_ / "TOP";
 };

@@ -157,7 +157,13 @@ class GameDirectoryPromptTest : public testing::Test {
 };
 
 TEST_F(GameDirectoryPromptTest, AcceptsADirectoryHoldingLordExeAsTyped) {
+  // The folder as a sysop would type it: backslashes, a drive, letters in
+  // another case. On POSIX the drive is dropped; on Windows it is the folder's own.
+#if defined(_WIN32)
+  const std::string dosForm = t_.dir.path() + "\\gAMES\\lord";
+#else
   const std::string dosForm = "C:" + t_.dir.path() + "/gAMES\\lord";
+#endif
   const struct {
     std::string typed;
     std::string accepted;

@@ -54,7 +54,7 @@ struct SetupTestRun {
   }
 
   TempDir dir;
-  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
   FakeClock clock;
   RecordingConsole console;
   ScriptedKeyboard keyboard;

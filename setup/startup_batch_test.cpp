@@ -1,7 +1,9 @@
 #include "setup/startup_batch.h"
 
 #include <sys/stat.h>
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -51,7 +53,7 @@ class StartupBatchTest : public testing::Test {
   Snapshot GameContents() const {
     Snapshot contents;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game_)) {
-      const std::string name = entry.path().lexically_relative(game_).string();
+      const std::string name = entry.path().lexically_relative(game_).generic_string();
       contents[name] = entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string()
                                           : SetupTestRun::ReadFile(entry.path().string());
     }
@@ -61,7 +63,7 @@ class StartupBatchTest : public testing::Test {
   std::set<std::string> GameFiles() const {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game_)) {
-      names.insert(entry.path().lexically_relative(game_).string());
+      names.insert(entry.path().lexically_relative(game_).generic_string());
     }
     return names;
   }
@@ -153,13 +155,17 @@ TEST_F(StartupBatchTest, InstallingTwiceAddsTwoLinesAndOneRemovalTakesBoth) {
 
 TEST_F(StartupBatchTest, RemovalKeepsTheFilesNameAndPermissions) {
   SetBatch("#!/bin/sh\nlord\n/bbs/vr/veldrank\n");
+#if !defined(_WIN32)  // Windows keeps no permission bits
   ASSERT_EQ(chmod((game_ + "/START.BAT").c_str(), 0750), 0);
+#endif
   Edit(false, "start.bat");  // found case-blind
   EXPECT_EQ(GameFiles(), std::set<std::string>{"START.BAT"});
   EXPECT_EQ(Batch(), "#!/bin/sh\nlord\n");
+#if !defined(_WIN32)
   struct stat info {};
   ASSERT_EQ(stat((game_ + "/START.BAT").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0750u);
+#endif
 }
 
 TEST_F(StartupBatchTest, AFileThatIsNotThereChangesNothing) {
@@ -253,16 +259,20 @@ TEST_F(StartupBatchTest, GameFilesAndBinaryFilesAreRefused) {
   SetupTestRun::WriteFile(game_ + "/LORD.EXE", "MZ");
   SetupTestRun::WriteFile(game_ + "/out.12", "is away\r\n");
   SetupTestRun::WriteFile(game_ + "/NOTES.TXT", std::string("lord\n\0\n", 7));
-  std::filesystem::create_symlink(game_ + "/PLAYER.DAT", game_ + "/GAME.BAT");
   const std::string own = "  ERROR:  That is one of the game's own files, not its batch file!";
   const std::string binary = "  ERROR:  That file holds binary data, not batch file lines!";
-  const struct Case {
+  struct Case {
     const char* typed;
     std::string refusal;
-  } cases[] = {
-      {"player.dat", own}, {"3RDPARTY.DAT", own}, {"LORD.EXE", own},
-      {"OUT.12", own},     {"GAME.BAT", own},     {"notes.txt", binary},
   };
+  std::vector<Case> cases = {
+      {"player.dat", own}, {"3RDPARTY.DAT", own}, {"LORD.EXE", own},
+      {"OUT.12", own},     {"notes.txt", binary},
+  };
+#if !defined(_WIN32)  // a link to a game file is one of the game's files
+  std::filesystem::create_symlink(game_ + "/PLAYER.DAT", game_ + "/GAME.BAT");
+  cases.push_back({"GAME.BAT", own});
+#endif
   for (const Case& c : cases) {
     for (const bool install : {true, false}) {
       SCOPED_TRACE(std::string(c.typed) + (install ? " install" : " removal"));
@@ -279,6 +289,7 @@ TEST_F(StartupBatchTest, GameFilesAndBinaryFilesAreRefused) {
   }
 }
 
+#if !defined(_WIN32)  // owners, groups, modes and links made freely are POSIX's
 // A batch file that is a link is edited where it leads, which keeps its owner,
 // group and mode; the link stays.
 TEST_F(StartupBatchTest, ALinkedBatchFileIsEditedAtItsTarget) {
@@ -302,6 +313,7 @@ TEST_F(StartupBatchTest, ALinkedBatchFileIsEditedAtItsTarget) {
   }
   EXPECT_EQ(GameFiles(), (std::set<std::string>{"START.BAT", "scripts", "scripts/start.sh"}));
 }
+#endif
 
 }  // namespace
 }  // namespace veldrank

@@ -19,26 +19,7 @@ using ::testing::Eq;
 // Records in file order: a couple 0 and 2, a deleted record 1 whose marriedTo
 // the reading clears, Violet's and Tavelin's spouses 3 and 4, fillers, a note
 // file for a two-digit record, and a marriedTo that names no record.
-std::string Game() {
-  std::string game =
-      "[player]\nname = Ann\nsex = female\ninInn = inn\nmarriedTo = 2\n"
-      "[deleted]\nmarriedTo = 4\n"
-      "[player]\nname = `%Bob\ndead = dead\nmarriedTo = 0\nexperience = 900\n"
-      "[player]\nname = Cid\nonline = yes\n"
-      "[player]\nname = Dee\n";
-  for (int n = 5; n <= 11; ++n) game += "[player]\nname = P" + std::to_string(n) + "\n";
-  game +=
-      "[player]\nname = Lee\ninInn = inn\n"
-      "[player]\nname = Max\nmarriedTo = 99\n"
-      "[file MARRAGE.DAT]\n| 3\n"
-      "[file MARBARD.DAT]\n| 4\n"
-      "[file out.4]\n| visiting the `#Dark Cloak Tavern\n"
-      "[file out.12 lf]\n| `2is hunting in the `!Forest`%.\n| Back before dawn.\n"
-      "[file 3RDPARTY.DAT]\n"
-      "| ; the installed modules\n| IGM\\BARAK.EXE\n| `2Barak's House\n"
-      "| IGM\\FAIRY.EXE\n| ; moved in last spring\n| `#The Fairy Garden\n| IGM\\LAST.EXE\n";
-  return game;
-}
+std::string Game() { return Fixture("file_order"); }
 
 Slots FileOrderSlots(const Sandbox& box) {
   Slots slots = DefaultSlots(box.game() + "/");

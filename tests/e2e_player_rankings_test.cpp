@@ -12,11 +12,7 @@ namespace veldrank::e2e {
 namespace {
 
 // In file order: a male player of no class, a deleted record, Ann the female Thief.
-const std::string kGame =
-    "[player]\nname = Bob\nexperience = 500\nlevel = 3\ndead = dead\n"
-    "[deleted]\nexperience = 9000\n"
-    "[player]\nname = Ann\nsex = female\nplayerClass = thief\nexperience = 1234567\n"
-    "level = 12\nthiefSkill = 45\nhorse = yes\n";
+const std::string kGame = Fixture("player_rankings");
 
 Slots RankingsOnly(const Sandbox& box, bool html) {
   Slots slots = DefaultSlots(box.game());

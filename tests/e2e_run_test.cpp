@@ -71,11 +71,7 @@ Lines PlayerFileNotFound(const std::string& directory) {
 }
 
 // Three records, one of them deleted, and a marriage file.
-const std::string kSmallGame =
-    "[player]\nname = `%Seth Able\nexperience = 100\nmarriedTo = 2\n"
-    "[deleted]\n"
-    "[player]\nname = Ann\nsex = female\nplayerClass = thief\nmarriedTo = 0\n"
-    "[file MARRAGE.DAT]\n| 2\n";
+const std::string kSmallGame = Fixture("small");
 
 std::string UpperCase(std::string text) {
   for (char& c : text) {

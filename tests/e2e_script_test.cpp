@@ -19,11 +19,7 @@ using ::testing::ElementsAreArray;
 
 // In experience order A, B, C, D: strength puts B and D ahead of A and C, and
 // level puts C ahead of three players of level 5.
-const char* const kGame =
-    "[player]\nname = Dee\nexperience = 200\nlevel = 5\nstrength = 20\n"
-    "[player]\nname = Ann\nexperience = 500\nlevel = 5\nstrength = 10\n"
-    "[player]\nname = Cid\nexperience = 300\nlevel = 7\nstrength = 10\n"
-    "[player]\nname = Bob\nexperience = 400\nlevel = 5\nstrength = 20\n";
+const std::string kGame = Fixture("scripts");
 
 std::string Script(const std::string& listName, const std::string& sortBy,
                    const std::string& columns) {

@@ -21,6 +21,9 @@
 #ifndef VELDRANK_PROGRAM_PATH
 #error "VELDRANK_PROGRAM_PATH must name the built program"
 #endif
+#ifndef VELDRANK_SOURCE_DIR
+#error "VELDRANK_SOURCE_DIR must name the source folder"
+#endif
 
 namespace veldrank::e2e {
 namespace {
@@ -68,6 +71,11 @@ void Drain(pid_t child, int outFd, int errFd, RunResult* result) {
 }
 
 }  // namespace
+
+std::string Fixture(std::string_view name) {
+  return Sandbox::ReadFile(std::string(VELDRANK_SOURCE_DIR) + "/tests/fixtures/" +
+                           std::string(name) + ".txt");
+}
 
 std::string ConfigText(const Slots& slots) {
   std::string text;

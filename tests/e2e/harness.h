@@ -21,6 +21,10 @@ struct Slot {
 };
 using Slots = std::array<Slot, 21>;
 
+/// The game description (tools/game_builder.h) of a shared fixture,
+/// tests/fixtures/NAME.txt. The Windows build is checked over the same games.
+std::string Fixture(std::string_view name);
+
 /// VELDRANK.CFG for the slots: 42 lines, each ended by CR LF.
 std::string ConfigText(const Slots& slots);
 
