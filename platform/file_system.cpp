@@ -23,20 +23,36 @@ std::string_view FolderOf(std::string_view path) {
 
 std::string_view LastNameOf(std::string_view path) { return path.substr(FolderOf(path).size()); }
 
+// Numbered temporary names tried when other programs are writing the first.
+constexpr int kNumberedTemporaries = 4;
+
+// The temporary file's name: the stem, the number when not 0, the suffix.
+std::string TemporaryName(const std::string& stem, int number) {
+  std::string name = stem;
+  if (number > 0) name += "." + std::to_string(number);
+  name += kTemporarySuffix;
+  return name;
+}
+
 class ReplacingFile : public OutputFile {
  public:
-  ReplacingFile(FileSystem& fs, std::string temporary, std::string target,
+  ReplacingFile(FileSystem& fs, std::string stem, int number, std::string target,
                 std::unique_ptr<OutputFile> file, bool durable)
       : fs_(fs),
-        temporary_(std::move(temporary)),
+        stem_(std::move(stem)),
+        number_(number),
+        temporary_(TemporaryName(stem_, number_)),
         target_(std::move(target)),
         file_(std::move(file)),
         durable_(durable) {}
-  // Given up: let go of first, as some systems remove no file that is open.
+  // Given up: closed first (some systems remove no open file), removed while
+  // still held, so that no other program takes the name for a leftover and has
+  // its own file removed here; let go of last.
   ~ReplacingFile() override {
     if (file_ != nullptr) {
-      file_.reset();
+      file_->Close();
       fs_.Remove(temporary_);
+      file_.reset();
     }
   }
   ReplacingFile(const ReplacingFile&) = delete;
@@ -48,7 +64,8 @@ class ReplacingFile : public OutputFile {
   int Sync() override { return file_ != nullptr ? file_->Sync() : EBADF; }
 
   // The temporary file is still held while it is moved into place, so that no
-  // other program takes it for a leftover in between.
+  // other program takes it for a leftover in between. Once it is in place, the
+  // numbered temporary files that stopped runs left beside it go too.
   int Close() override {
     if (file_ == nullptr) return EBADF;
     int error = durable_ ? file_->Sync() : 0;
@@ -57,19 +74,23 @@ class ReplacingFile : public OutputFile {
     if (error == 0) error = fs_.Rename(temporary_, target_);
     if (error != 0) fs_.Remove(temporary_);
     file_.reset();
+    if (error == 0) {
+      for (int number = 1; number <= kNumberedTemporaries; ++number) {
+        if (number != number_) fs_.RemoveLeftover(TemporaryName(stem_, number));
+      }
+    }
     return error;
   }
 
  private:
   FileSystem& fs_;
+  std::string stem_;
+  int number_;
   std::string temporary_;
   std::string target_;
   std::unique_ptr<OutputFile> file_;
   bool durable_;
 };
-
-// Numbered temporary names tried when other programs are writing the first.
-constexpr int kNumberedTemporaries = 8;
 
 // Bytes asked for by one read: large enough for the game's files in one or two.
 constexpr std::size_t kReadChunk = 64 * 1024;
@@ -119,17 +140,14 @@ std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
   // wait) is left alone, and a numbered name is taken: neither run ever moves
   // the other's unfinished file into place.
   for (int number = 0; number <= kNumberedTemporaries; ++number) {
-    std::string temporary = stem;
-    if (number > 0) temporary += "." + std::to_string(number);
-    temporary += kTemporarySuffix;
+    const std::string temporary = TemporaryName(stem, number);
     std::unique_ptr<OutputFile> file = CreateNew(temporary, like, error);
-    if (file == nullptr && *error == EEXIST && !InUse(temporary)) {
-      Remove(temporary);
+    if (file == nullptr && *error == EEXIST && RemoveLeftover(temporary) == 0) {
       file = CreateNew(temporary, like, error);
     }
     if (file != nullptr) {
       *error = 0;
-      return std::make_unique<ReplacingFile>(*this, std::move(temporary), std::move(target),
+      return std::make_unique<ReplacingFile>(*this, std::move(stem), number, std::move(target),
                                              std::move(file), options.durable);
     }
     if (*error != EEXIST) return nullptr;

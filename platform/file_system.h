@@ -11,6 +11,7 @@
 #define VELDRANK_PLATFORM_FILE_SYSTEM_H_
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,10 @@ struct ReplaceOptions {
 /// replacement of the target removes it.
 inline constexpr std::string_view kTemporarySuffix = ".$$$";
 
+/// How long a file that the system cannot tell held or not is taken for one
+/// being written: far longer than any run holds a temporary file.
+inline constexpr std::chrono::seconds kLeftoverAge{600};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -94,8 +99,8 @@ class FileSystem {
   /// (a dangling link included: EEXIST); a link is never followed. The last name
   /// is taken exactly as given, its folders are found case-blind. With `like`,
   /// the new file gets those attributes before anything is written to it. The
-  /// file is held until the object is destroyed, even after Close: InUse tells
-  /// every program that it is being written.
+  /// file is held until the object is destroyed, even after Close: no program's
+  /// RemoveLeftover removes it meanwhile.
   /// *error is 0; on failure nullptr and *error set.
   virtual std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
                                                 int* error) = 0;
@@ -136,10 +141,15 @@ class FileSystem {
   /// error number: EISDIR for a directory, EINVAL for anything else that is not
   /// a regular file (a link among them).
   virtual int ReadAttributes(std::string_view path, FileAttributes* attributes) = 0;
-  /// True while a file made by CreateNew at `path` is held by a running program,
-  /// this one or another: it is being written, where a file that is not held was
-  /// left by a program that stopped. False when there is no such file.
-  virtual bool InUse(std::string_view path) = 0;
+  /// Removes what is at `path` unless a running program, this one or another,
+  /// holds it as a file made by CreateNew and being written; the test and the
+  /// removal are one step, so that two programs cannot both take the same file
+  /// for one that a stopped program left. The last name is taken exactly as
+  /// given, its folders are found case-blind. Where the system cannot tell
+  /// whether a file is held, one changed within kLeftoverAge counts as held.
+  /// Returns 0 when removed, EBUSY when held, or the error number (ENOENT when
+  /// there is nothing, EISDIR for a folder).
+  virtual int RemoveLeftover(std::string_view path) = 0;
 };
 
 /// Reads from the file's position to its end, appending to *out, but never
@@ -183,7 +193,7 @@ class FileSystemWrapper : public FileSystem {
   int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
     return target_.ReadAttributes(path, attributes);
   }
-  bool InUse(std::string_view path) override { return target_.InUse(path); }
+  int RemoveLeftover(std::string_view path) override { return target_.RemoveLeftover(path); }
 
  private:
   FileSystem& target_;

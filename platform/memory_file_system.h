@@ -106,9 +106,10 @@ class MemoryFileSystem : public FileSystem {
     }
     return 0;
   }
-  bool InUse(std::string_view path) override {
+  int RemoveLeftover(std::string_view path) override {
     const auto file = files_.find(Find(path));
-    return file != files_.end() && held_.count(&file->second) != 0;
+    if (file != files_.end() && held_.count(&file->second) != 0) return EBUSY;
+    return Remove(path);
   }
   int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
     const std::string key = Find(path);

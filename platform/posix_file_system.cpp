@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -337,8 +338,8 @@ class PosixInputFile : public InputFile {
 
 // A file written through its descriptor, buffered. `hold`, when not -1, is a
 // second descriptor of the same open file, which keeps the file's advisory lock
-// (flock) after Close, until the object is destroyed: while it lives, InUse
-// finds the file held.
+// (flock) after Close, until the object is destroyed: while it lives, no
+// program's RemoveLeftover removes the file.
 class PosixOutputFile : public BufferedOutputFile {
  public:
   explicit PosixOutputFile(int fd, int hold = -1) : fd_(fd), hold_(hold) {}
@@ -521,29 +522,39 @@ class PosixFileSystem : public FileSystem {
     return fd >= 0 ? CloseDescriptor(fd) : error;
   }
 
-  // A file is held by an exclusive advisory lock on its open file; one that is
-  // not held can be locked here, for a moment, and is free to remove.
-  bool InUse(std::string_view path) override {
-    std::string host = AsGiven(path);
-    int fd = OpenRetrying(host, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT) {
-      bool found = false;
-      host = Resolve(path, &found);
-      if (!found) return false;
-      fd = OpenRetrying(host, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+  // A file is held by an exclusive advisory lock on its open file. One that
+  // can be locked here is no one's: it is removed while this lock is held, so
+  // that no other program can take it for a leftover at the same time, and
+  // only while its name still leads to it.
+  int RemoveLeftover(std::string_view path) override {
+    int error = 0;
+    const std::string host = NewFileHostPath(path, &error);
+    if (error != 0) return error;
+    struct stat named;
+    if (lstat(host.c_str(), &named) != 0) return errno;
+    if (S_ISDIR(named.st_mode)) return EISDIR;
+    // A link, FIFO, device or socket is nothing being written, and not opened.
+    if (!S_ISREG(named.st_mode)) return RemoveHost(host);
+    const int fd = OpenRetrying(host, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0) return RemoveIfOld(host, named);
+    int locked;
+    do {
+      locked = flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      const int why = errno;
+      CloseDescriptor(fd);
+      return why == EWOULDBLOCK ? EBUSY : RemoveIfOld(host, named);
     }
-    if (fd < 0) return false;
-    struct stat info;
-    bool held = false;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-      int locked;
-      do {
-        locked = flock(fd, LOCK_SH | LOCK_NB);
-      } while (locked != 0 && errno == EINTR);
-      held = locked != 0 && errno == EWOULDBLOCK;
+    struct stat opened;
+    struct stat now;
+    error = EBUSY;  // the name leads elsewhere now: to someone else's file
+    if (fstat(fd, &opened) == 0 && lstat(host.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
+        opened.st_ino == now.st_ino) {
+      error = RemoveHost(host);
     }
     CloseDescriptor(fd);
-    return held;
+    return error;
   }
 
   std::string FinalPath(std::string_view path) override {
@@ -580,6 +591,8 @@ class PosixFileSystem : public FileSystem {
     const EndingSignalsBlocked blocked;
     if (unlink(host.c_str()) != 0) {
       if (errno != ENOENT) return errno;
+      // Gone under the name as given: whatever comes there is not this program's.
+      LetGoOf(host);
       host = HostPath(path);
       if (unlink(host.c_str()) != 0) return errno;
     }
@@ -630,6 +643,45 @@ class PosixFileSystem : public FileSystem {
     return OpenRegularForReading(host, error);
   }
 
+  // The host path of a file that CreateNew makes or made: the last name exactly
+  // as given, its folders found case-blind. *error is set for a folder's path.
+  std::string NewFileHostPath(std::string_view path, int* error) {
+    const std::string mapped = DosPathToHost(path);
+    const std::size_t slash = mapped.rfind('/');
+    const std::string_view name = slash == std::string::npos
+                                      ? std::string_view(mapped)
+                                      : std::string_view(mapped).substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+      *error = EISDIR;
+      return {};
+    }
+    *error = 0;
+    if (slash == std::string::npos) return std::string(name);
+    const std::string folder = mapped.substr(0, slash + 1);
+    std::string given = AsGiven(folder);
+    struct stat info;
+    if (stat(given.empty() ? "." : given.c_str(), &info) != 0) given = HostPath(folder);
+    return JoinPath(given, name);
+  }
+
+  // Removes a host path and lets go of it, one step for an ending signal.
+  static int RemoveHost(const std::string& host) {
+    const EndingSignalsBlocked blocked;
+    if (unlink(host.c_str()) != 0) return errno;
+    LetGoOf(host);
+    return 0;
+  }
+
+  // For a file that cannot be tested for a holder (no such locks on this file
+  // system, or no right to open it): a file changed within kLeftoverAge may be
+  // being written and stays.
+  static int RemoveIfOld(const std::string& host, const struct stat& info) {
+    const auto age =
+        std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(info.st_mtime);
+    if (age < kLeftoverAge) return EBUSY;
+    return RemoveHost(host);
+  }
+
   // Creates the file exclusively, never through a link, with the permission bits
   // of `like` (less the umask), and holds it for removal by an ending signal.
   // Held: it is also locked, and *hold is a second descriptor keeping the lock.
@@ -651,7 +703,7 @@ class PosixFileSystem : public FileSystem {
         struct stat named;
         if (fstat(fd, &opened) == 0 && lstat(host->c_str(), &named) == 0 &&
             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
-          *hold = dup(fd);
+          *hold = fcntl(fd, F_DUPFD_CLOEXEC, 0);
           if (*hold >= 0) return fd;
           *error = errno;
           CloseDescriptor(fd);
@@ -659,7 +711,8 @@ class PosixFileSystem : public FileSystem {
           return -1;
         }
       }
-      // Taken: no longer this program's to remove.
+      // Taken: no longer this program's to remove, from this moment on.
+      const EndingSignalsBlocked blocked;
       CloseDescriptor(fd);
       LetGoOf(*host);
     }

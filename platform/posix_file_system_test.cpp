@@ -430,10 +430,12 @@ TEST_F(PosixFileSystemTest, TemporaryFileBeingWrittenIsNeverTakenForALeftover) {
             1);
 }
 
-// A file is in use while the object that made it lives, in this program and in
-// every other; a leftover, a folder or nothing at the name is not.
-TEST_F(PosixFileSystemTest, InUseTellsAFileBeingWrittenFromALeftover) {
+// A file is held while the object that made it lives, in this program and in
+// every other, and RemoveLeftover leaves it; a leftover or a link goes.
+TEST_F(PosixFileSystemTest, RemoveLeftoverLeavesAFileBeingWritten) {
   WriteHostFile(dir / "left.$$$", "half");
+  WriteHostFile(dir / "outside", "outside");
+  std::filesystem::create_symlink(dir / "outside", dir / "link.$$$");
   std::filesystem::create_directory(dir / "folder.$$$");
   const std::unique_ptr<FileSystem> other = MakeHostFileSystem();
   int error = -1;
@@ -441,19 +443,34 @@ TEST_F(PosixFileSystemTest, InUseTellsAFileBeingWrittenFromALeftover) {
   ASSERT_EQ(error, 0);
   const struct {
     const char* name;
-    bool inUse;
-  } cases[] = {{"left.$$$", false},
-               {"folder.$$$", false},
-               {"missing.$$$", false},
-               {"made.$$$", true},
-               {"MADE.$$$", true}};
-  for (const auto& c : cases) EXPECT_EQ(fs->InUse(dir / c.name), c.inUse) << c.name;
+    int result;
+  } cases[] = {{"left.$$$", 0},         {"link.$$$", 0},     {"folder.$$$", EISDIR},
+               {"missing.$$$", ENOENT}, {"made.$$$", EBUSY}, {"MADE.$$$", ENOENT}};
+  for (const auto& c : cases) EXPECT_EQ(fs->RemoveLeftover(dir / c.name), c.result) << c.name;
+  EXPECT_EQ(ReadHostFile(dir / "outside"), "outside");
   ASSERT_EQ(file->Close(), 0);
-  EXPECT_TRUE(fs->InUse(dir / "made.$$$")) << "held after Close, until let go";
+  EXPECT_EQ(fs->RemoveLeftover(dir / "made.$$$"), EBUSY) << "held after Close, until let go";
   file.reset();
-  EXPECT_FALSE(fs->InUse(dir / "made.$$$"));
+  EXPECT_EQ(fs->RemoveLeftover(dir / "made.$$$"), 0);
   EXPECT_EQ(fs->CreateEmpty(dir / "lock.ANX"), 0);
-  EXPECT_FALSE(fs->InUse(dir / "lock.ANX")) << "a lock file is never held";
+  EXPECT_EQ(fs->RemoveLeftover(dir / "lock.ANX"), 0) << "a lock file is never held";
+}
+
+// Numbered temporary files that stopped runs left beside a file go when the
+// file is next replaced.
+TEST_F(PosixFileSystemTest, NumberedLeftoversGoWithTheNextReplacement) {
+  WriteHostFile(dir / "TOP.ANS", "old");
+  for (const char* name : {"TOP.ANS.1.$$$", "TOP.ANS.3.$$$"}) WriteHostFile(dir / name, "half");
+  int error = -1;
+  std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(file->Write("new"), 0);
+  ASSERT_EQ(file->Close(), 0);
+  file.reset();
+  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // The case-blind lookup of a missing name answers from a listing of the folder

@@ -319,16 +319,35 @@ class WindowsFileSystem : public FileSystem {
   }
 
   // A file made by CreateNew is open without sharing its deletion until it is
-  // closed: a program that asks to delete it meets a sharing violation then.
-  // (After Close it is no longer held; Replace renames it at once.)
-  bool InUse(std::string_view path) override {
+  // closed. The test opens the file for deletion sharing nothing, which only
+  // succeeds when no program has it open, and deletes it through that handle:
+  // the test and the removal are one step. (After its Close, a file is no longer
+  // held; Replace renames it at once.)
+  int RemoveLeftover(std::string_view path) override {
     std::wstring wide;
-    if (WidePath(path, &wide) != 0) return false;
-    const HANDLE handle = CreateFileW(wide.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    if (int error = WidePath(path, &wide); error != 0) return error;
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      return GetLastError() == ERROR_SHARING_VIOLATION ? EBUSY : ErrnoOfLastWindowsError();
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(handle, &info) &&
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+            FILE_ATTRIBUTE_DIRECTORY) {
+      CloseHandle(handle);
+      return EISDIR;
+    }
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    const EndingSignalsBlocked blocked;
+    const bool removed =
+        SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+    const int error = removed ? 0 : ErrnoOfLastWindowsError();
     CloseHandle(handle);
-    return false;
+    if (removed) LetGoOf(path);
+    return error;
   }
 
   // Windows keeps no permission bits: a file is read-only or it is not; nor an
@@ -338,11 +357,9 @@ class WindowsFileSystem : public FileSystem {
     if (int error = WidePath(path, &wide); error != 0) return error;
     const DWORD found = GetFileAttributesW(wide.c_str());
     if (found == INVALID_FILE_ATTRIBUTES) return ErrnoOfLastWindowsError();
-    if (!IsPlainFile(found)) {
-      const bool folder = (found & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
-                          FILE_ATTRIBUTE_DIRECTORY;
-      return folder ? EISDIR : EINVAL;
-    }
+    // A folder, a folder's link or a junction among them, cannot be replaced by
+    // a file's rename on Windows.
+    if (!IsPlainFile(found)) return (found & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : EINVAL;
     attributes->mode = (found & FILE_ATTRIBUTE_READONLY) != 0 ? 0444u : 0666u;
     attributes->owner = -1;
     attributes->group = -1;

@@ -283,16 +283,16 @@ TEST_F(WindowsFileSystemTest, NewFilesAreMadeOnlyUnderNamesNotInUse) {
   EXPECT_EQ(file->Write("more"), EBADF);
 }
 
-// A file being written is told from one left behind, and a second replacement
-// of the same file meanwhile writes its own temporary file beside the first.
-TEST_F(WindowsFileSystemTest, AFileBeingWrittenIsInUse) {
+// A file being written is never taken for one left behind, and a second
+// replacement of the same file meanwhile writes its own temporary file beside it.
+TEST_F(WindowsFileSystemTest, AFileBeingWrittenIsNotALeftover) {
   const std::string made = base + "\\BBS\\TOP.ANS.$$$";
   int error = 0;
   std::unique_ptr<OutputFile> file = fs->CreateNew(made, nullptr, &error);
   ASSERT_NE(file, nullptr);
-  EXPECT_TRUE(fs->InUse(made));
-  EXPECT_FALSE(fs->InUse(base + "\\BBS\\lord\\PLAYER.DAT")) << "a file nobody writes";
-  EXPECT_FALSE(fs->InUse(base + "\\BBS\\GONE.$$$"));
+  EXPECT_EQ(fs->RemoveLeftover(made), EBUSY);
+  EXPECT_EQ(fs->RemoveLeftover(base + "\\BBS\\GONE.$$$"), ENOENT);
+  EXPECT_EQ(fs->RemoveLeftover(base + "\\BBS\\LORD"), EISDIR);
   std::unique_ptr<OutputFile> second = fs->Create(base + "\\BBS\\TOP.ANS", &error);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Write("second"), 0);
@@ -301,7 +301,8 @@ TEST_F(WindowsFileSystemTest, AFileBeingWrittenIsInUse) {
   EXPECT_EQ(ReadHostFile(base + "\\BBS\\TOP.ANS"), "second");
   EXPECT_EQ(file->Close(), 0);
   file.reset();
-  EXPECT_FALSE(fs->InUse(made));
+  EXPECT_EQ(fs->RemoveLeftover(made), 0);
+  EXPECT_EQ(fs->RemoveLeftover(made), ENOENT);
 }
 
 TEST_F(WindowsFileSystemTest, ALinkAtTheNameIsNeverWrittenThrough) {
