@@ -74,9 +74,11 @@ class ReplacingFile : public OutputFile {
     if (error == 0) error = fs_.Rename(temporary_, target_);
     if (error != 0) fs_.Remove(temporary_);
     file_.reset();
+    // Numbers are taken in turn, so the search ends at the first one free (a
+    // leftover beyond it goes when a replacement next needs its number).
     if (error == 0) {
       for (int number = 1; number <= kNumberedTemporaries; ++number) {
-        if (number != number_) fs_.RemoveLeftover(TemporaryName(stem_, number));
+        if (number != number_ && fs_.RemoveLeftover(TemporaryName(stem_, number)) == ENOENT) break;
       }
     }
     return error;

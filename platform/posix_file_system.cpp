@@ -527,11 +527,10 @@ class PosixFileSystem : public FileSystem {
   // that no other program can take it for a leftover at the same time, and
   // only while its name still leads to it.
   int RemoveLeftover(std::string_view path) override {
-    int error = 0;
-    const std::string host = NewFileHostPath(path, &error);
-    if (error != 0) return error;
+    std::string host;
     struct stat named;
-    if (lstat(host.c_str(), &named) != 0) return errno;
+    int error = StatNewFile(path, &host, &named);
+    if (error != 0) return error;
     if (S_ISDIR(named.st_mode)) return EISDIR;
     // A link, FIFO, device or socket is nothing being written, and not opened.
     if (!S_ISREG(named.st_mode)) return RemoveHost(host);
@@ -643,25 +642,26 @@ class PosixFileSystem : public FileSystem {
     return OpenRegularForReading(host, error);
   }
 
-  // The host path of a file that CreateNew makes or made: the last name exactly
-  // as given, its folders found case-blind. *error is set for a folder's path.
-  std::string NewFileHostPath(std::string_view path, int* error) {
+  // The host path of a file that CreateNew makes or made, and its lstat: the
+  // last name exactly as given, its folders found case-blind. Returns 0 or the
+  // error number (EISDIR for a folder's path). Most often the folders are there
+  // as given, and one lstat answers.
+  int StatNewFile(std::string_view path, std::string* host, struct stat* info) {
     const std::string mapped = DosPathToHost(path);
     const std::size_t slash = mapped.rfind('/');
     const std::string_view name = slash == std::string::npos
                                       ? std::string_view(mapped)
                                       : std::string_view(mapped).substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") {
-      *error = EISDIR;
-      return {};
-    }
-    *error = 0;
-    if (slash == std::string::npos) return std::string(name);
-    const std::string folder = mapped.substr(0, slash + 1);
-    std::string given = AsGiven(folder);
-    struct stat info;
-    if (stat(given.empty() ? "." : given.c_str(), &info) != 0) given = HostPath(folder);
-    return JoinPath(given, name);
+    if (name.empty() || name == "." || name == "..") return EISDIR;
+    const std::string folder = slash == std::string::npos ? "" : mapped.substr(0, slash + 1);
+    const std::string given = folder.empty() ? std::string() : AsGiven(folder);
+    *host = JoinPath(given, name);
+    if (lstat(host->c_str(), info) == 0) return 0;
+    if (errno != ENOENT || folder.empty()) return errno;
+    struct stat folderInfo;
+    if (stat(given.c_str(), &folderInfo) == 0) return ENOENT;
+    *host = JoinPath(HostPath(folder), name);
+    return lstat(host->c_str(), info) == 0 ? 0 : errno;
   }
 
   // Removes a host path and lets go of it, one step for an ending signal.

@@ -460,7 +460,7 @@ TEST_F(PosixFileSystemTest, RemoveLeftoverLeavesAFileBeingWritten) {
 // file is next replaced.
 TEST_F(PosixFileSystemTest, NumberedLeftoversGoWithTheNextReplacement) {
   WriteHostFile(dir / "TOP.ANS", "old");
-  for (const char* name : {"TOP.ANS.1.$$$", "TOP.ANS.3.$$$"}) WriteHostFile(dir / name, "half");
+  for (const char* name : {"TOP.ANS.1.$$$", "TOP.ANS.2.$$$"}) WriteHostFile(dir / name, "half");
   int error = -1;
   std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
   ASSERT_EQ(error, 0);
