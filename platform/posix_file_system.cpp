@@ -642,11 +642,14 @@ class PosixFileSystem : public FileSystem {
     return OpenRegularForReading(host, error);
   }
 
-  // The host path of a file that CreateNew makes or made, and its lstat: the
-  // last name exactly as given, its folders found case-blind. Returns 0 or the
-  // error number (EISDIR for a folder's path). Most often the folders are there
-  // as given, and one lstat answers.
-  int StatNewFile(std::string_view path, std::string* host, struct stat* info) {
+  // What CreateNew and RemoveLeftover do at a file's name: the last name taken
+  // exactly as given, its folders found case-blind. `attempt` gets the host path
+  // with the folders as given, and once more with them found case-blind when it
+  // failed with ENOENT and they differ; *host is the path of the last attempt.
+  // Returns the attempt's 0 or error number; EISDIR, with no attempt, for a
+  // folder's path.
+  template <typename Attempt>
+  int AtNewFileName(std::string_view path, std::string* host, Attempt attempt) {
     const std::string mapped = DosPathToHost(path);
     const std::size_t slash = mapped.rfind('/');
     const std::string_view name = slash == std::string::npos
@@ -656,12 +659,19 @@ class PosixFileSystem : public FileSystem {
     const std::string folder = slash == std::string::npos ? "" : mapped.substr(0, slash + 1);
     const std::string given = folder.empty() ? std::string() : AsGiven(folder);
     *host = JoinPath(given, name);
-    if (lstat(host->c_str(), info) == 0) return 0;
-    if (errno != ENOENT || folder.empty()) return errno;
-    struct stat folderInfo;
-    if (stat(given.c_str(), &folderInfo) == 0) return ENOENT;
-    *host = JoinPath(HostPath(folder), name);
-    return lstat(host->c_str(), info) == 0 ? 0 : errno;
+    const int error = attempt(*host);
+    if (error != ENOENT || folder.empty()) return error;
+    const std::string found = HostPath(folder);
+    if (found == given) return error;
+    *host = JoinPath(found, name);
+    return attempt(*host);
+  }
+
+  // The host path of a file that CreateNew makes or made, and its lstat.
+  int StatNewFile(std::string_view path, std::string* host, struct stat* info) {
+    return AtNewFileName(path, host, [info](const std::string& at) {
+      return lstat(at.c_str(), info) == 0 ? 0 : errno;
+    });
   }
 
   // Removes a host path and lets go of it, one step for an ending signal.
@@ -724,38 +734,16 @@ class PosixFileSystem : public FileSystem {
   // in the same step. Returns the descriptor, or -1 with *error set.
   int CreateExclusive(std::string_view path, const FileAttributes* like, std::string* host,
                       int* error) {
-    const std::string mapped = DosPathToHost(path);
-    const std::size_t slash = mapped.rfind('/');
-    const std::string_view name = slash == std::string::npos
-                                      ? std::string_view(mapped)
-                                      : std::string_view(mapped).substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") {
-      *error = EISDIR;
-      return -1;
-    }
-    const std::string givenFolder =
-        slash == std::string::npos ? std::string() : AsGiven(mapped.substr(0, slash + 1));
-    *host = JoinPath(givenFolder, name);
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY;
     const auto mode = like != nullptr ? static_cast<mode_t>(like->mode & 0777) : mode_t{0666};
     const EndingSignalsBlocked blocked;
-    int fd = OpenRetrying(*host, flags, mode);
-    if (fd < 0 && errno == ENOENT && slash != std::string::npos) {
-      // A folder not there as given: found case-blind.
-      const std::string folder = HostPath(mapped.substr(0, slash + 1));
-      if (folder != givenFolder) {
-        *host = JoinPath(folder, name);
-        fd = OpenRetrying(*host, flags, mode);
-      } else {
-        errno = ENOENT;
-      }
-    }
-    if (fd < 0) {
-      *error = errno;
-      return -1;
-    }
+    int fd = -1;
+    *error = AtNewFileName(path, host, [&fd, flags, mode](const std::string& at) {
+      fd = OpenRetrying(at, flags, mode);
+      return fd >= 0 ? 0 : errno;
+    });
+    if (fd < 0) return -1;
     HoldForRemoval(*host);
-    *error = 0;
     return fd;
   }
 

@@ -15,34 +15,6 @@
 namespace veldrank::e2e {
 namespace {
 
-const std::string kSourceDir = VELDRANK_SOURCE_DIR;
-
-// Every built-in bulletin, the demo's three scripts, pause codes and pages.
-Slots EverySlot(const Sandbox& box) {
-  static const char* const kBases[] = {"TOP",     "ROMANTIC", "KNIGHTS",  "MYSTICS",
-                                       "THIEVES", "SLAYERS",  "MARRIAGE", "SUPER",
-                                       "MONEY",   nullptr,    "WHERE",    "IGMS"};
-  Slots slots = DefaultSlots(box.game());
-  for (int slot = 0; slot <= 11; ++slot) {
-    if (kBases[slot] != nullptr) slots[slot] = {true, box.bulletins() + "/" + kBases[slot]};
-  }
-  slots[9].enabled = true;
-  slots[12] = {true, "TOUGHEST.RHP;" + box.bulletins() + "/TOUGHEST"};
-  slots[13] = {true, "ARMOURY.RHP;" + box.bulletins() + "/ARMOURY"};
-  slots[14] = {true, "REALM.RHP;" + box.bulletins() + "/REALM"};
-  slots[19].path = "RemoteAccess";
-  slots[20] = {true, "HTML TRUE"};
-  return slots;
-}
-
-void AddDemoGameAndScripts(const Sandbox& box) {
-  box.BuildGame(Sandbox::ReadFile(kSourceDir + "/demo/game.txt"));
-  for (const char* script : {"toughest.rhp", "armoury.rhp", "realm.rhp"}) {
-    Sandbox::WriteFile(box.home() + "/" + script,
-                       Sandbox::ReadFile(kSourceDir + "/demo/" + script));
-  }
-}
-
 TEST(HardeningTest, RunOverEveryBulletinLeavesTheGameAsItWasAndNoLockFile) {
   Sandbox box;
   AddDemoGameAndScripts(box);

@@ -33,33 +33,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kSourceDir = VELDRANK_SOURCE_DIR;
 const char* const kBases[] = {"TOP",      "ROMANTIC", "KNIGHTS", "MYSTICS", "THIEVES", "SLAYERS",
                               "MARRIAGE", "SUPER",    "MONEY",   nullptr,   "WHERE",   "IGMS"};
 const char* const kScriptBases[] = {"TOUGHEST", "ARMOURY", "REALM"};
 
-// Every built-in bulletin, the demo's three scripts, pause codes and pages.
-Slots EverySlot(const Sandbox& box) {
-  Slots slots = DefaultSlots(box.game());
-  for (int slot = 0; slot <= 11; ++slot) {
-    if (kBases[slot] != nullptr) slots[slot] = {true, box.bulletins() + "/" + kBases[slot]};
-  }
-  slots[9].enabled = true;
-  slots[12] = {true, "TOUGHEST.RHP;" + box.bulletins() + "/TOUGHEST"};
-  slots[13] = {true, "ARMOURY.RHP;" + box.bulletins() + "/ARMOURY"};
-  slots[14] = {true, "REALM.RHP;" + box.bulletins() + "/REALM"};
-  slots[19].path = "RemoteAccess";
-  slots[20] = {true, "HTML TRUE"};
-  return slots;
-}
-
 void InstallDemo(const Sandbox& box) {
-  box.BuildGame(Sandbox::ReadFile(kSourceDir + "/demo/game.txt"));
-  for (const char* script : {"TOUGHEST.RHP", "ARMOURY.RHP", "REALM.RHP"}) {
-    std::string lower = script;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    Sandbox::WriteFile(box.home() + "/" + script, Sandbox::ReadFile(kSourceDir + "/demo/" + lower));
-  }
+  AddDemoGameAndScripts(box);
   box.WriteConfig(EverySlot(box));
 }
 

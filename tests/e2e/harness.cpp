@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cctype>
 
 #include <cerrno>
 #include <chrono>
@@ -218,6 +219,33 @@ void Sandbox::MakeDirectory(const std::string& path) {
   std::error_code error;
   fs::create_directories(path, error);
   if (error) throw std::runtime_error("cannot make directory " + path + ": " + error.message());
+}
+
+Slots EverySlot(const Sandbox& box) {
+  static const char* const kBases[] = {"TOP",     "ROMANTIC", "KNIGHTS",  "MYSTICS",
+                                       "THIEVES", "SLAYERS",  "MARRIAGE", "SUPER",
+                                       "MONEY",   nullptr,    "WHERE",    "IGMS"};
+  Slots slots = DefaultSlots(box.game());
+  for (int slot = 0; slot <= 11; ++slot) {
+    if (kBases[slot] != nullptr) slots[slot] = {true, box.bulletins() + "/" + kBases[slot]};
+  }
+  slots[9].enabled = true;
+  slots[12] = {true, "TOUGHEST.RHP;" + box.bulletins() + "/TOUGHEST"};
+  slots[13] = {true, "ARMOURY.RHP;" + box.bulletins() + "/ARMOURY"};
+  slots[14] = {true, "REALM.RHP;" + box.bulletins() + "/REALM"};
+  slots[19].path = "RemoteAccess";
+  slots[20] = {true, "HTML TRUE"};
+  return slots;
+}
+
+void AddDemoGameAndScripts(const Sandbox& box) {
+  const std::string demo = std::string(VELDRANK_SOURCE_DIR) + "/demo/";
+  box.BuildGame(Sandbox::ReadFile(demo + "game.txt"));
+  for (const char* script : {"toughest.rhp", "armoury.rhp", "realm.rhp"}) {
+    std::string upper = script;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Sandbox::WriteFile(box.home() + "/" + upper, Sandbox::ReadFile(demo + script));
+  }
 }
 
 }  // namespace veldrank::e2e

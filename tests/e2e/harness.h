@@ -98,6 +98,14 @@ class Sandbox {
   TempDir dir_;
 };
 
+/// Every built-in bulletin, the demo's three scripts (TOUGHEST, ARMOURY,
+/// REALM), pause codes and pages, all written into the sandbox's bulletins/.
+Slots EverySlot(const Sandbox& box);
+
+/// The demo game in the sandbox's game folder and its three RHP scripts in the
+/// home folder, under the names the configuration of EverySlot gives them.
+void AddDemoGameAndScripts(const Sandbox& box);
+
 }  // namespace veldrank::e2e
 
 #endif  // VELDRANK_TESTS_E2E_HARNESS_H_
