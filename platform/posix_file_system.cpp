@@ -734,12 +734,11 @@ class PosixFileSystem : public FileSystem {
   // in the same step. Returns the descriptor, or -1 with *error set.
   int CreateExclusive(std::string_view path, const FileAttributes* like, std::string* host,
                       int* error) {
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY;
     const auto mode = like != nullptr ? static_cast<mode_t>(like->mode & 0777) : mode_t{0666};
     const EndingSignalsBlocked blocked;
     int fd = -1;
-    *error = AtNewFileName(path, host, [&fd, flags, mode](const std::string& at) {
-      fd = OpenRetrying(at, flags, mode);
+    *error = AtNewFileName(path, host, [&fd, mode](const std::string& at) {
+      fd = OpenRetrying(at, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, mode);
       return fd >= 0 ? 0 : errno;
     });
     if (fd < 0) return -1;
