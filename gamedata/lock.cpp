@@ -55,7 +55,15 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
   CheckFileOperation(error, "creating lock file", fs, lock);
 }
 
-void ReleaseLock(FileSystem& fs, std::string_view path) { DeleteIfPresent(fs, LockFileName(path)); }
+// The lock is this program's, made a moment ago: it is removed straight away,
+// which is what the test for it would have found. Only a removal that fails
+// for another reason than the name being gone asks whether a file is there.
+void ReleaseLock(FileSystem& fs, std::string_view path) {
+  const std::string lock = LockFileName(path);
+  const int error = fs.Remove(lock);
+  if (error == 0 || error == ENOENT || !FileReadable(fs, lock)) return;
+  CheckFileOperation(error, "deleting", fs, lock);
+}
 
 HeldLock::HeldLock(FileSystem& fs, Clock& clock, std::string_view path) : fs_(fs), path_(path) {
   AcquireLock(fs_, clock, path_);

@@ -47,7 +47,7 @@ void DeleteIfPresent(FileSystem& fs, std::string_view path);
 void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path);
 
 /// Deletes the lock file of `path` when it is there; does nothing otherwise.
-/// Throws RunStop ("deleting") when the removal fails.
+/// Throws RunStop ("deleting") when a lock file is there and its removal fails.
 void ReleaseLock(FileSystem& fs, std::string_view path);
 
 /// A lock taken with AcquireLock and given back with Release. When a stop on an

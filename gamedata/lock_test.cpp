@@ -104,11 +104,28 @@ TEST_F(LockTest, WithoutALockTheLockIsTakenAtOnceAndReleased) {
   EXPECT_FALSE(Present(lock_));
 }
 
-TEST_F(LockTest, ReleaseWithoutALockDoesNothing) {
-  LoggingFileSystem logged(*fs_);
-  ReleaseLock(logged, data_);
-  EXPECT_TRUE(logged.log.empty());
+// A lock already gone (its owner's run broke it), or a folder standing at the
+// lock's name, is no failure of the release, and a folder stays.
+TEST_F(LockTest, ReleaseWithoutALockFileDoesNothing) {
+  EXPECT_NO_THROW(ReleaseLock(*fs_, data_));
   EXPECT_FALSE(Present(lock_));
+  std::filesystem::create_directory(lock_);
+  EXPECT_NO_THROW(ReleaseLock(*fs_, data_));
+  EXPECT_TRUE(std::filesystem::is_directory(lock_));
+}
+
+// A lock file there that cannot be removed stops the run, as any failed removal.
+TEST_F(LockTest, ReleaseThatCannotRemoveTheLockStopsTheRun) {
+  AcquireLock(*fs_, clock_, data_);
+  FaultyFileSystem failing(*fs_);
+  failing.FailRemove(FaultyFileSystem::AnyPath(), EACCES);
+  try {
+    ReleaseLock(failing, data_);
+    FAIL() << "no error";
+  } catch (const RunStop& e) {
+    EXPECT_EQ(e.code(), EACCES);
+    EXPECT_THAT(e.line(), HasSubstr("deleting " + lock_));
+  }
 }
 
 TEST(LockWaitTest, IsFiftyFiveTicksAndNoticesARemovedLockWithinTenMilliseconds) {

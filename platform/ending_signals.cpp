@@ -4,6 +4,11 @@
 // globals. They are fixed-size and written without allocation, and the
 // handlers use only async-signal-safe calls (unlink, tcsetattr, write,
 // sigaction, sigprocmask, raise).
+//
+// A step that must not be cut in two (a file's creation and its holding, its
+// removal and its letting go) does not block the signals, which would cost two
+// system calls per step: a handler that comes during one notes its signal and
+// returns, and the step's end acts on it.
 #include "platform/ending_signals.h"
 
 #include <signal.h>
@@ -40,6 +45,13 @@ struct TerminalModes {
 TerminalModes g_terminal;
 volatile sig_atomic_t g_stdoutIsTerminal = 0;
 
+// Steps under way (EndingSignalsBlocked alive), and the signals that came
+// during them: the first ending one's number, and whether a stop or a continue.
+volatile sig_atomic_t g_stepsUnderWay = 0;
+volatile sig_atomic_t g_endingWaiting = 0;
+volatile sig_atomic_t g_stopWaiting = 0;
+volatile sig_atomic_t g_continueWaiting = 0;
+
 // Signals whose default action ends the program. The faults (SIGSEGV and the
 // like) end it too; a handler for them is put up only where none is yet.
 constexpr int kEndingSignals[] = {
@@ -55,6 +67,24 @@ constexpr int kEndingSignals[] = {
     SIGPOLL,
 #endif
 };
+
+// Faults cannot wait: the instruction that caused one would only cause it
+// again. An abort cannot either, since abort() ends the program itself when
+// its handler returns.
+bool CannotWait(int signalNumber) {
+  switch (signalNumber) {
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGILL:
+    case SIGFPE:
+    case SIGTRAP:
+    case SIGSYS:
+    case SIGABRT:
+      return true;
+    default:
+      return false;
+  }
+}
 
 void AddEndingSignals(sigset_t* set) {
   for (const int signalNumber : kEndingSignals) sigaddset(set, signalNumber);
@@ -72,6 +102,10 @@ void PutTerminalBack() {
 }
 
 extern "C" void EndOnSignal(int signalNumber) {
+  if (g_stepsUnderWay > 0 && !CannotWait(signalNumber)) {
+    if (g_endingWaiting == 0) g_endingWaiting = signalNumber;
+    return;
+  }
   const int savedErrno = errno;
   for (HeldPath& held : g_held) {
     if (held.inUse) unlink(held.path);
@@ -82,9 +116,13 @@ extern "C" void EndOnSignal(int signalNumber) {
     [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
   }
   errno = savedErrno;
-  // The handler was reset to the default action on entry and the signal is
-  // blocked while it runs: raised again, it ends the program as soon as this
-  // handler returns, with the status that signal gives.
+  // The signal is blocked while its handler runs: with the default action put
+  // back and raised again, it ends the program as soon as this handler
+  // returns, with the status that signal gives.
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  sigaction(signalNumber, &defaultAction, nullptr);
   raise(signalNumber);
 }
 
@@ -100,6 +138,10 @@ void CatchStop() {
 }
 
 extern "C" void StopOnSignal(int) {
+  if (g_stepsUnderWay > 0) {
+    g_stopWaiting = 1;
+    return;
+  }
   const int savedErrno = errno;
   PutTerminalBack();
   // Stop as the default action would, then take the terminal back on continue.
@@ -119,6 +161,10 @@ extern "C" void StopOnSignal(int) {
 // A continue after a stop that could not be caught (SIGSTOP): the shell may
 // have set the terminal to its own mode meanwhile.
 extern "C" void ContinueOnSignal(int) {
+  if (g_stepsUnderWay > 0) {
+    g_continueWaiting = 1;
+    return;
+  }
   const int savedErrno = errno;
   if (g_terminal.active) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.current);
   errno = savedErrno;
@@ -141,7 +187,8 @@ void InstallEndingSignalHandlers() {
   action.sa_handler = EndOnSignal;
   sigemptyset(&action.sa_mask);
   AddEndingSignals(&action.sa_mask);
-  action.sa_flags = static_cast<int>(SA_RESETHAND);
+  // Restarted: a call that a waiting signal interrupted goes on.
+  action.sa_flags = SA_RESTART;
   for (const int signalNumber : kEndingSignals) CatchWhereDefault(signalNumber, action);
 #ifdef SIGRTMIN
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
@@ -162,13 +209,29 @@ void InstallEndingSignalHandlers() {
 }
 
 EndingSignalsBlocked::EndingSignalsBlocked() {
-  sigset_t all;
-  sigemptyset(&all);
-  AddEndingSignals(&all);
-  sigprocmask(SIG_BLOCK, &all, &previous_);
+  g_stepsUnderWay = g_stepsUnderWay + 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-EndingSignalsBlocked::~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+// The signals that waited are raised again now, each to its own handler.
+EndingSignalsBlocked::~EndingSignalsBlocked() {
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_stepsUnderWay = g_stepsUnderWay - 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (g_stepsUnderWay > 0) return;
+  if (const int ending = g_endingWaiting; ending != 0) {
+    g_endingWaiting = 0;
+    raise(ending);
+  }
+  if (g_stopWaiting != 0) {
+    g_stopWaiting = 0;
+    raise(SIGTSTP);
+  }
+  if (g_continueWaiting != 0) {
+    g_continueWaiting = 0;
+    raise(SIGCONT);
+  }
+}
 
 bool HoldForRemoval(std::string_view hostPath) {
   if (hostPath.empty() || hostPath.size() >= kPathBytes) return false;

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -102,12 +103,14 @@ class NameSet {
       }
     }
   }
-  /// The entry matching `name` case-blind; of several, the first in byte order.
+  /// The entry matching `name` case-blind: the name itself when it is there,
+  /// else of several the first in byte order.
   std::optional<std::string> Find(std::string_view name) const {
     const auto [first, last] = names_.equal_range(name);
     std::optional<std::string> best;
     // std::string compares as unsigned bytes, which is the byte order wanted.
     for (auto it = first; it != last; ++it) {
+      if (*it == name) return *it;
       if (!best || *it < *best) best = *it;
     }
     return best;
@@ -127,7 +130,8 @@ class NameSet {
 };
 
 // The entry of `directory` ("" for the current one) that matches `name` without
-// regard to ASCII letter case, the first in byte order; nothing when none does.
+// regard to ASCII letter case: the name itself when it is there, else the first
+// in byte order; nothing when none does.
 std::optional<std::string> ScanCaseBlind(const std::string& directory, std::string_view name) {
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return std::nullopt;
@@ -136,6 +140,10 @@ std::optional<std::string> ScanCaseBlind(const std::string& directory, std::stri
     std::string_view entryName(entry->d_name);
     if (entryName == "." || entryName == "..") continue;
     if (!EqualIgnoringAsciiCase(entryName, name)) continue;
+    if (entryName == name) {
+      best = std::string(entryName);
+      break;
+    }
     // std::string compares as unsigned bytes, which is the byte order wanted.
     if (!best || std::string(entryName) < *best) best = std::string(entryName);
   }
@@ -261,8 +269,11 @@ class FolderIndexes {
     watches_.erase(found);
   }
 
+  // A read returns every notice queued that fits: one that leaves room for the
+  // largest notice has emptied the queue, and no second read is needed.
   void ReadNotices() {
-    alignas(inotify_event) char buffer[4096];
+    alignas(inotify_event) char buffer[16 * 1024];
+    constexpr ssize_t kRoomForAnyNotice = sizeof(inotify_event) + NAME_MAX + 1;
     for (;;) {
       const ssize_t got = read(notices_, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
@@ -291,6 +302,7 @@ class FolderIndexes {
           names.Erase(entry);
         }
       }
+      if (got <= static_cast<ssize_t>(sizeof buffer) - kRoomForAnyNotice) return;
     }
   }
 
@@ -452,8 +464,9 @@ class PosixFileSystem : public FileSystem {
   }
 
   // The host path, and in *found whether its last component was found (as
-  // given or case-blind); when not, the path names nothing.
-  std::string Resolve(std::string_view path, bool* found) {
+  // given or case-blind); when not, the path names nothing. `missingAsGiven`:
+  // the caller has just found that the path as given names nothing.
+  std::string Resolve(std::string_view path, bool* found, bool missingAsGiven = false) {
     const std::string mapped = DosPathToHost(path);
     const std::string root = (!mapped.empty() && mapped.front() == '/') ? "/" : "";
     std::vector<std::string_view> components;
@@ -463,7 +476,7 @@ class PosixFileSystem : public FileSystem {
       if (end > start) components.push_back(std::string_view(mapped).substr(start, end - start));
       start = end + 1;
     }
-    std::string resolved = ResolveComponents(root, components, found);
+    std::string resolved = ResolveComponents(root, components, found, missingAsGiven);
     if (!mapped.empty() && mapped.back() == '/' && resolved.back() != '/') resolved += '/';
     return resolved;
   }
@@ -637,7 +650,7 @@ class PosixFileSystem : public FileSystem {
     const int fd = OpenRegularForReading(AsGiven(path), error);
     if (fd >= 0 || *error != ENOENT) return fd;
     bool found = false;
-    const std::string host = Resolve(path, &found);
+    const std::string host = Resolve(path, &found, /*missingAsGiven=*/true);
     if (!found) return -1;
     return OpenRegularForReading(host, error);
   }
@@ -773,9 +786,12 @@ class PosixFileSystem : public FileSystem {
   // The components joined onto `root`, each one that does not exist as given
   // replaced by its case-blind match. Usually the whole path, or all but its last
   // component, exists as given: one lstat finds that out, where testing every
-  // component one by one would cost one lstat each.
+  // component one by one would cost one lstat each. When the caller knows the
+  // whole path to be missing as given, that lstat is left out: a link leading
+  // nowhere there is still found, by its own name, in the folder's entries.
   std::string ResolveComponents(const std::string& root,
-                                const std::vector<std::string_view>& components, bool* found) {
+                                const std::vector<std::string_view>& components, bool* found,
+                                bool missingAsGiven) {
     std::string parent = root;
     for (std::size_t i = 0; i + 1 < components.size(); ++i)
       parent = JoinPath(parent, components[i]);
@@ -783,7 +799,7 @@ class PosixFileSystem : public FileSystem {
     if (components.size() >= 2) {
       struct stat info;
       const std::string whole = JoinPath(parent, components.back());
-      if (lstat(whole.c_str(), &info) == 0) return whole;
+      if (!missingAsGiven && lstat(whole.c_str(), &info) == 0) return whole;
       const std::string_view last = components.back();
       if (last != "." && last != ".." && stat(parent.c_str(), &info) == 0) {
         if (std::optional<std::string> match = FindCaseBlind(parent, last, &info)) {
