@@ -129,25 +129,50 @@ class NameSet {
   std::unordered_multiset<std::string, CaseBlindHash, CaseBlindEqual> names_;
 };
 
-// The entry of `directory` ("" for the current one) that matches `name` without
-// regard to ASCII letter case: the name itself when it is there, else the first
-// in byte order; nothing when none does.
-std::optional<std::string> ScanCaseBlind(const std::string& directory, std::string_view name) {
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = readdir(dir)) {
-    std::string_view entryName(entry->d_name);
-    if (entryName == "." || entryName == "..") continue;
-    if (!EqualIgnoringAsciiCase(entryName, name)) continue;
-    if (entryName == name) {
-      best = std::string(entryName);
-      break;
+// Calls `each` with the name of every entry of the folder `path` but "." and
+// "..", until it returns false. Returns 0, or the error number of opening or
+// reading the folder. Read straight with getdents64: a folder opened for the
+// C library's readdir costs one more system call each time.
+template <typename Each>
+int ForEachEntry(const std::string& path, Each each) {
+  const int fd = OpenRetrying(path, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return errno;
+  alignas(dirent64) char buffer[32 * 1024];
+  int error = 0;
+  for (bool going = true; going;) {
+    const ssize_t got = getdents64(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got && going;) {
+      unsigned short length;
+      std::memcpy(&length, buffer + at + offsetof(dirent64, d_reclen), sizeof length);
+      const char* start = buffer + at + offsetof(dirent64, d_name);
+      const std::string_view name(start, strnlen(start, length - offsetof(dirent64, d_name)));
+      at += length;
+      if (name != "." && name != "..") going = each(name);
     }
-    // std::string compares as unsigned bytes, which is the byte order wanted.
-    if (!best || std::string(entryName) < *best) best = std::string(entryName);
   }
-  closedir(dir);
+  CloseDescriptor(fd);
+  return error;
+}
+
+// The entry of the folder `path` that matches `name` without regard to ASCII
+// letter case: the name itself when it is there, else the first in byte order;
+// nothing when none does. *listed: whether the folder could be read; *entries:
+// how many entries were seen.
+std::optional<std::string> ScanCaseBlind(const std::string& path, std::string_view name,
+                                         bool* listed, std::size_t* entries) {
+  std::optional<std::string> best;
+  *entries = 0;
+  const int error = ForEachEntry(path, [&](std::string_view entry) {
+    ++*entries;
+    if (!EqualIgnoringAsciiCase(entry, name)) return true;
+    // std::string compares as unsigned bytes, which is the byte order wanted.
+    if (entry == name || !best || entry < *best) best = std::string(entry);
+    return entry != name;
+  });
+  *listed = error == 0;
   return best;
 }
 
@@ -174,9 +199,15 @@ bool ChangesUnseen(const std::string& directory) {
   }
 }
 
-// The entries of the folders looked up in, each kept current by the kernel's
-// change notices (inotify), so that a name missing in every letter case is
-// known without reading the whole folder again.
+// Folders of more entries than this are watched, so that a name missing in
+// them is known without reading them again. Smaller ones are read at each
+// lookup: that costs less than what the kernel does when the program ends
+// with watches set (it waits for their release, up to tens of milliseconds).
+constexpr std::size_t kWatchedFolderEntries = 256;
+
+// The entries of the large folders looked up in, each kept current by the
+// kernel's change notices (inotify), so that a name missing in every letter
+// case is known without reading the whole folder again.
 //
 // Why a lookup stays exact: the watch on a folder is set before the folder is
 // listed, and the kernel queues the notice of a creation, removal or rename in
@@ -201,10 +232,22 @@ class FolderIndexes {
   FolderIndexes(const FolderIndexes&) = delete;
   FolderIndexes& operator=(const FolderIndexes&) = delete;
 
-  /// The names in `directory` ("" for the current one), kept current; nullptr
-  /// when the folder cannot be watched, and must be read for each lookup.
-  const NameSet* NamesIn(const std::string& directory, const struct stat* known = nullptr) {
-    if (unavailable_) return nullptr;
+  /// Whether any folder has been watched: otherwise no lookup needs to ask.
+  bool Watching() const { return notices_ >= 0; }
+
+  /// The names in the folder whose stat() was just taken as `info`, kept
+  /// current; nullptr when it is not watched.
+  const NameSet* Known(const struct stat& info) {
+    if (notices_ < 0 || !S_ISDIR(info.st_mode)) return nullptr;
+    ReadNotices();
+    const auto found = folders_.find(Inode{info.st_dev, info.st_ino});
+    return found != folders_.end() ? &found->second.names : nullptr;
+  }
+
+  /// Starts watching the folder `path` (stat() as `info`) and lists it; its
+  /// names, or nullptr when it cannot be watched.
+  const NameSet* Watch(const std::string& path, const struct stat& info) {
+    if (unavailable_ || !S_ISDIR(info.st_mode)) return nullptr;
     if (notices_ < 0) {
       notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
       if (notices_ < 0) {
@@ -212,20 +255,8 @@ class FolderIndexes {
         return nullptr;
       }
     }
-    ReadNotices();
-    const std::string path = directory.empty() ? "." : directory;
-    struct stat info;
-    if (known != nullptr) {
-      info = *known;
-    } else if (stat(path.c_str(), &info) != 0) {
-      return nullptr;
-    }
-    if (!S_ISDIR(info.st_mode)) return nullptr;
-    const Inode inode{info.st_dev, info.st_ino};
-    if (const auto found = folders_.find(inode); found != folders_.end()) {
-      return &found->second.names;
-    }
-    return Watch(path, inode);
+    if (const NameSet* known = Known(info)) return known;
+    return WatchNew(path, Inode{info.st_dev, info.st_ino});
   }
 
  private:
@@ -237,23 +268,20 @@ class FolderIndexes {
   static constexpr std::uint32_t kNotices = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                             IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-  const NameSet* Watch(const std::string& path, const Inode& inode) {
+  const NameSet* WatchNew(const std::string& path, const Inode& inode) {
     if (ChangesUnseen(path)) return nullptr;
     const int watch = inotify_add_watch(notices_, path.c_str(), kNotices);
     if (watch < 0) return nullptr;
-    DIR* dir = opendir(path.c_str());
-    if (dir == nullptr) return nullptr;
     Folder& folder = folders_[inode];
     folder.watch = watch;
-    while (const dirent* entry = readdir(dir)) {
-      const std::string_view name(entry->d_name);
-      if (name != "." && name != "..") folder.names.InsertListed(name);
-    }
-    closedir(dir);
+    const int error = ForEachEntry(path, [&folder](std::string_view name) {
+      folder.names.InsertListed(name);
+      return true;
+    });
     // The watch must be on the folder listed: the path still names the inode
     // found before, and a watch set on it now is the same watch.
     struct stat info;
-    if (stat(path.c_str(), &info) != 0 || Inode{info.st_dev, info.st_ino} != inode ||
+    if (error != 0 || stat(path.c_str(), &info) != 0 || Inode{info.st_dev, info.st_ino} != inode ||
         inotify_add_watch(notices_, path.c_str(), kNotices) != watch) {
       folders_.erase(inode);
       return nullptr;
@@ -513,10 +541,11 @@ class PosixFileSystem : public FileSystem {
                                         int* error) override {
     std::string host;
     int hold = -1;
-    const int fd = CreateFile(path, like, /*held=*/true, &host, &hold, error);
+    std::optional<struct stat> created;
+    const int fd = CreateFile(path, like, /*held=*/true, &host, &hold, &created, error);
     if (fd < 0) return nullptr;
     if (like != nullptr) {
-      if (const int failed = TakeAttributes(fd, *like); failed != 0) {
+      if (const int failed = TakeAttributes(fd, *like, created); failed != 0) {
         CloseDescriptor(fd);
         Remove(host);
         if (hold >= 0) CloseDescriptor(hold);
@@ -531,7 +560,7 @@ class PosixFileSystem : public FileSystem {
   int CreateEmpty(std::string_view path) override {
     std::string host;
     int error = 0;
-    const int fd = CreateFile(path, nullptr, /*held=*/false, &host, nullptr, &error);
+    const int fd = CreateFile(path, nullptr, /*held=*/false, &host, nullptr, nullptr, &error);
     return fd >= 0 ? CloseDescriptor(fd) : error;
   }
 
@@ -580,19 +609,19 @@ class PosixFileSystem : public FileSystem {
 
   int ListNames(std::string_view folder, std::vector<std::string>* names) override {
     const std::string host = HostPath(folder);
-    if (const NameSet* known = indexes_.NamesIn(host)) {
-      *names = known->All();
-      return 0;
+    const std::string path = host.empty() ? "." : host;
+    struct stat info;
+    if (indexes_.Watching() && stat(path.c_str(), &info) == 0) {
+      if (const NameSet* known = indexes_.Known(info)) {
+        *names = known->All();
+        return 0;
+      }
     }
-    DIR* dir = opendir(host.empty() ? "." : host.c_str());
-    if (dir == nullptr) return errno;
     names->clear();
-    while (const dirent* entry = readdir(dir)) {
-      const std::string_view name(entry->d_name);
-      if (name != "." && name != "..") names->emplace_back(name);
-    }
-    closedir(dir);
-    return 0;
+    return ForEachEntry(path, [names](std::string_view name) {
+      names->emplace_back(name);
+      return true;
+    });
   }
 
   // A file's removal and its letting go are one step for an ending signal, whose
@@ -707,12 +736,13 @@ class PosixFileSystem : public FileSystem {
 
   // Creates the file exclusively, never through a link, with the permission bits
   // of `like` (less the umask), and holds it for removal by an ending signal.
-  // Held: it is also locked, and *hold is a second descriptor keeping the lock.
+  // Held: it is also locked, and *hold is a second descriptor keeping the lock;
+  // *created gets the new file's fstat when one was taken.
   // A program that took the new file for a leftover in the moment between its
   // creation and its lock (it locked it first, or removed it) has it: the file
   // is let go and made anew. Returns the descriptor, or -1 with *error set.
   int CreateFile(std::string_view path, const FileAttributes* like, bool held, std::string* host,
-                 int* hold, int* error) {
+                 int* hold, std::optional<struct stat>* created, int* error) {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
       const int fd = CreateExclusive(path, like, host, error);
       if (fd < 0 || !held) return fd;
@@ -727,7 +757,10 @@ class PosixFileSystem : public FileSystem {
         if (fstat(fd, &opened) == 0 && lstat(host->c_str(), &named) == 0 &&
             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
           *hold = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-          if (*hold >= 0) return fd;
+          if (*hold >= 0) {
+            *created = opened;
+            return fd;
+          }
           *error = errno;
           CloseDescriptor(fd);
           Remove(*host);
@@ -760,9 +793,15 @@ class PosixFileSystem : public FileSystem {
   }
 
   // The file was created with the permission bits wanted, less the umask.
-  static int TakeAttributes(int fd, const FileAttributes& like) {
+  // `known` is its fstat when already taken.
+  static int TakeAttributes(int fd, const FileAttributes& like,
+                            const std::optional<struct stat>& known) {
     struct stat info;
-    if (fstat(fd, &info) != 0) return errno;
+    if (known) {
+      info = *known;
+    } else if (fstat(fd, &info) != 0) {
+      return errno;
+    }
     const auto owner = like.owner >= 0 ? static_cast<uid_t>(like.owner) : info.st_uid;
     const auto group = like.group >= 0 ? static_cast<gid_t>(like.group) : info.st_gid;
     bool changed = false;
@@ -775,12 +814,29 @@ class PosixFileSystem : public FileSystem {
     return 0;
   }
 
-  // The entry of `directory` matching `name` case-blind, the first in byte order.
-  // `info`, when given, is the folder's stat() just taken.
+  // The entry of `directory` ("" for the current one) matching `name`
+  // case-blind: the name itself when it is there, else the first in byte
+  // order. *listed: whether the folder could be read (or is watched).
   std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name,
-                                           const struct stat* info = nullptr) {
-    if (const NameSet* names = indexes_.NamesIn(directory, info)) return names->Find(name);
-    return ScanCaseBlind(directory, name);
+                                           bool* listed) {
+    const std::string path = directory.empty() ? "." : directory;
+    struct stat info;
+    if (indexes_.Watching()) {
+      if (stat(path.c_str(), &info) != 0) {
+        *listed = false;
+        return std::nullopt;
+      }
+      if (const NameSet* names = indexes_.Known(info)) {
+        *listed = true;
+        return names->Find(name);
+      }
+    }
+    std::size_t entries = 0;
+    std::optional<std::string> match = ScanCaseBlind(path, name, listed, &entries);
+    if (*listed && entries > kWatchedFolderEntries && stat(path.c_str(), &info) == 0) {
+      indexes_.Watch(path, info);
+    }
+    return match;
   }
 
   // The components joined onto `root`, each one that does not exist as given
@@ -801,12 +857,15 @@ class PosixFileSystem : public FileSystem {
       const std::string whole = JoinPath(parent, components.back());
       if (!missingAsGiven && lstat(whole.c_str(), &info) == 0) return whole;
       const std::string_view last = components.back();
-      if (last != "." && last != ".." && stat(parent.c_str(), &info) == 0) {
-        if (std::optional<std::string> match = FindCaseBlind(parent, last, &info)) {
+      if (last != "." && last != "..") {
+        bool listed = false;
+        if (std::optional<std::string> match = FindCaseBlind(parent, last, &listed)) {
           return JoinPath(parent, *match);
         }
-        *found = false;
-        return whole;
+        if (listed) {
+          *found = false;
+          return whole;
+        }
       }
     }
     std::string resolved = root;
@@ -816,7 +875,8 @@ class PosixFileSystem : public FileSystem {
       if (lookingUp && component != "." && component != "..") {
         struct stat info;
         if (lstat(candidate.c_str(), &info) != 0) {
-          if (std::optional<std::string> match = FindCaseBlind(resolved, component)) {
+          bool listed = false;
+          if (std::optional<std::string> match = FindCaseBlind(resolved, component, &listed)) {
             candidate = JoinPath(resolved, *match);
           } else {
             lookingUp = false;

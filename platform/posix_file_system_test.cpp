@@ -477,9 +477,14 @@ TEST_F(PosixFileSystemTest, NumberedLeftoversGoWithTheNextReplacement) {
 // kept current by the kernel's change notices. It must stay exact: whatever
 // another program made or removed, in any letter case, before a lookup began is
 // seen by that lookup, also a rename into the folder and a folder replaced.
-TEST_F(PosixFileSystemTest, CaseBlindLookupSeesEveryChangeMadeBeforeIt) {
+// A small folder is read at each lookup; one of a thousand entries is watched
+// after its first lookup, and must see the same.
+class CaseBlindLookupTest : public PosixFileSystemTest,
+                            public ::testing::WithParamInterface<int> {};
+
+TEST_P(CaseBlindLookupTest, SeesEveryChangeMadeBeforeIt) {
   std::filesystem::create_directories(dir / "Bull");
-  for (int i = 0; i < 50; ++i) WriteHostFile(dir / "Bull/file" + std::to_string(i), "");
+  for (int i = 0; i < GetParam(); ++i) WriteHostFile(dir / "Bull/file" + std::to_string(i), "");
   const std::string lock = dir / "BULL/TOP.ANX";
   EXPECT_FALSE(fs->CanRead(lock));  // the folder is listed now
   const struct Step {
@@ -528,6 +533,8 @@ TEST_F(PosixFileSystemTest, CaseBlindLookupSeesEveryChangeMadeBeforeIt) {
   // Another file system's lookups see the same.
   EXPECT_TRUE(MakeHostFileSystem()->CanRead(lock));
 }
+
+INSTANTIATE_TEST_SUITE_P(FolderSizes, CaseBlindLookupTest, ::testing::Values(50, 1000));
 
 TEST_F(PosixFileSystemTest, ReadsInPiecesAndKnowsSize) {
   WriteHostFile(dir / "PLAYER.DAT", std::string("abcdef\0gh", 9));

@@ -53,7 +53,9 @@ std::string HtmlLine(std::string_view plainLine) {
 
 void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::string_view title) {
   const std::string html = std::string(base) + ".htm";
-  const std::string plain = std::string(base) + ".asc";
+  // The plain file under the name it was written with, as a case-blind file
+  // system would find it for base.asc.
+  const std::string plain = std::string(base) + ".ASC";
   if (!FileReadable(fs, plain)) return;
 
   HeldLock htmlLock(fs, clock, html);

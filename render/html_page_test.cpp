@@ -166,8 +166,8 @@ TEST_F(MakeHtmlPageTest, LocksThePageThenThePlainFileAndReleasesBothBeforeClosin
   testing::LoggingFileSystem logged(*fs_);
   MakeHtmlPage(logged, clock_, base_, "T");
   EXPECT_THAT(logged.log,
-              ElementsAre("create TOP.htX", "create TOP.asX", "open TOP.asc", "create TOP.htm",
-                          "remove TOP.htX", "remove TOP.asX", "close TOP.asc"));
+              ElementsAre("create TOP.htX", "create TOP.ASX", "open TOP.ASC", "create TOP.htm",
+                          "remove TOP.htX", "remove TOP.ASX", "close TOP.ASC"));
 }
 
 TEST_F(MakeHtmlPageTest, APageThatCannotBeCreatedStopsTheRun) {
