@@ -514,52 +514,39 @@ double Milliseconds(std::chrono::nanoseconds total, std::int64_t count) {
   return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(count);
 }
 
-// What the lock convention and whole replacement cost by themselves: for every
-// file the run reads, its lock file made and removed; for every file it
-// writes, its lock made, the content written to a new file beside it, renamed
-// over the old one, the lock removed. The bytes are those of the reference
-// copies; nothing is read from the game. Returns false on a failure.
-bool RequiredFileOperations(const BenchmarkInstallation& installation, int readLocks) {
-  auto makeLock = [](const std::string& lock) {
-    const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    return fd >= 0 && close(fd) == 0;
-  };
-  for (int i = 0; i < readLocks; ++i) {
-    const std::string lock = installation.game() + "/READ" + std::to_string(i) + ".DAX";
-    if (!makeLock(lock) || unlink(lock.c_str()) != 0) return false;
+// The plan for required_ops: what the lock convention and whole replacement
+// cost by themselves. Every file the run reads (VELDRANK.CFG, the game's files,
+// the scripts, the note files, the plain files the pages are made from) read
+// under its lock; every file it writes replaced under its lock by the bytes
+// of its reference copy, in the bulletin folder, as the run does.
+std::string WriteRequiredOperationsPlan(const BenchmarkInstallation& installation) {
+  std::string plan;
+  auto read = [&plan](const std::string& path) { plan += "R\t" + path + "\n"; };
+  read(installation.home() + "/VELDRANK.CFG");
+  for (const char* file : {"PLAYER.DAT", "MARRAGE.DAT", "MARBARD.DAT", "3RDPARTY.DAT"}) {
+    read(installation.game() + "/" + file);
   }
-  static char buffer[64 * 1024];
+  for (const ScriptFile& script : kScripts) {
+    read(installation.home() + "/" + std::string(script.base) + ".RHP");
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(installation.game())) {
+    if (entry.path().filename().string().starts_with("out.")) read(entry.path().string());
+  }
   for (const std::string& name : installation.OutputFiles()) {
-    const std::string target = installation.copies() + "/" + name;
-    const std::string lock = target.substr(0, target.size() - 1) + "X";
-    const std::string temporary = target + ".$$$";
-    if (!makeLock(lock)) return false;
-    const int in = open((installation.reference() + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-    const int out =
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    bool ok = in >= 0 && out >= 0;
-    while (ok) {
-      const ssize_t got = read(in, buffer, sizeof buffer);
-      if (got <= 0) {
-        ok = got == 0;
-        break;
-      }
-      ok = write(out, buffer, static_cast<std::size_t>(got)) == got;
-    }
-    if (in >= 0) close(in);
-    if (out >= 0 && close(out) != 0) ok = false;
-    if (!ok || rename(temporary.c_str(), target.c_str()) != 0 || unlink(lock.c_str()) != 0) {
-      return false;
-    }
+    if (name.ends_with(".ASC")) read(installation.bulletins() + "/" + name);
+    plan += "W\t" + installation.reference() + "/" + name + "\t" + installation.bulletins() + "/" +
+            name + "\n";
   }
-  return true;
+  const std::string path = installation.copies() + "/required_ops.plan";
+  WriteBytes(path, plan);
+  return path;
 }
 
 // The program's batch run and `cp -r` replacing the same 54 files, measured in
 // turn in each iteration, beside a copy into an empty folder and the required
-// file operations alone (in this process). Argument: unrelated files added to
-// the game folder and to the bulletin folder. The time is the program's; the
-// counters give each figure per run and the ratios.
+// file operations alone (required_ops, started as the others are). Argument: unrelated files added
+// to the game folder and to the bulletin folder. The time is the program's; the counters give each
+// figure per run and the ratios.
 void BM_RunAgainstCopy(benchmark::State& state) {
   BenchmarkInstallation installation;
   if (!installation.LinkProgram()) {
@@ -585,10 +572,8 @@ void BM_RunAgainstCopy(benchmark::State& state) {
   const std::vector<std::string> fresh = {kCopyProgram, "-r", installation.reference(),
                                           installation.fresh()};
   Spawn(installation, kCopyProgram, copy);  // the copies exist: each copy replaces them
-  int readLocks = 1 + 4 + 7 + 18;           // the configuration, game files, scripts, pages
-  for (const auto& entry : std::filesystem::directory_iterator(installation.game())) {
-    if (entry.path().filename().string().starts_with("out.")) ++readLocks;
-  }
+  const std::vector<std::string> required = {VELDRANK_REQUIRED_OPS_PATH,
+                                             WriteRequiredOperationsPlan(installation)};
   std::chrono::nanoseconds runTime{0}, runCpuTime{0}, copyTime{0}, freshTime{0}, requiredTime{0};
   for (auto _ : state) {
     const std::chrono::nanoseconds cpuBefore = ChildrenCpuTime();
@@ -605,9 +590,9 @@ void BM_RunAgainstCopy(benchmark::State& state) {
     freshTime += Elapsed(start);
     std::filesystem::remove_all(installation.fresh());
     start = std::chrono::steady_clock::now();
-    const bool required = RequiredFileOperations(installation, readLocks);
+    const int requiredCode = Spawn(installation, required[0], required);
     requiredTime += Elapsed(start);
-    if (runCode != 0 || copyCode != 0 || freshCode != 0 || !required) {
+    if (runCode != 0 || copyCode != 0 || freshCode != 0 || requiredCode != 0) {
       state.SkipWithError("a run or a copy failed");
       break;
     }

@@ -159,14 +159,19 @@ int ForEachEntry(const std::string& path, Each each) {
 
 // The entry of the folder `path` that matches `name` without regard to ASCII
 // letter case: the name itself when it is there, else the first in byte order;
-// nothing when none does. *listed: whether the folder could be read; *entries:
-// how many entries were seen.
+// nothing when none does. *listed: whether the folder could be read. The
+// reading stops after `limit` entries: *cut then tells that the answer is
+// not known.
 std::optional<std::string> ScanCaseBlind(const std::string& path, std::string_view name,
-                                         bool* listed, std::size_t* entries) {
+                                         std::size_t limit, bool* listed, bool* cut) {
   std::optional<std::string> best;
-  *entries = 0;
+  std::size_t entries = 0;
+  *cut = false;
   const int error = ForEachEntry(path, [&](std::string_view entry) {
-    ++*entries;
+    if (++entries > limit) {
+      *cut = true;
+      return false;
+    }
     if (!EqualIgnoringAsciiCase(entry, name)) return true;
     // std::string compares as unsigned bytes, which is the byte order wanted.
     if (entry == name || !best || entry < *best) best = std::string(entry);
@@ -831,12 +836,16 @@ class PosixFileSystem : public FileSystem {
         return names->Find(name);
       }
     }
-    std::size_t entries = 0;
-    std::optional<std::string> match = ScanCaseBlind(path, name, listed, &entries);
-    if (*listed && entries > kWatchedFolderEntries && stat(path.c_str(), &info) == 0) {
-      indexes_.Watch(path, info);
+    // A folder found large is watched from now on, and read once more for
+    // that, after the watch is set; one that cannot be watched is read whole.
+    bool cut = false;
+    std::optional<std::string> match =
+        ScanCaseBlind(path, name, kWatchedFolderEntries, listed, &cut);
+    if (!cut) return match;
+    if (stat(path.c_str(), &info) == 0) {
+      if (const NameSet* names = indexes_.Watch(path, info)) return names->Find(name);
     }
-    return match;
+    return ScanCaseBlind(path, name, static_cast<std::size_t>(-1), listed, &cut);
   }
 
   // The components joined onto `root`, each one that does not exist as given
