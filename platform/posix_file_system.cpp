@@ -25,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -65,68 +64,131 @@ int CloseDescriptor(int fd) {
   return errno;
 }
 
-unsigned char LowerByte(char c) { return static_cast<unsigned char>(AsciiLower(c)); }
-
-// Hashes and compares names without regard to ASCII letter case, so that all
-// the names of a folder that differ only in letter case share one bucket.
-struct CaseBlindHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const {
-    std::size_t hash = 14695981039346656037ull;  // FNV-1a
-    for (const char c : name) hash = (hash ^ LowerByte(c)) * 1099511628211ull;
-    return hash;
-  }
-};
-struct CaseBlindEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const {
-    return EqualIgnoringAsciiCase(a, b);
-  }
-};
-
-// The entries of one folder, found case-blind in constant time: a folder of ten
-// thousand files is listed into it in about a millisecond, where a tree sorted
-// case-blind took several times as long.
+// The entries of one folder, found case-blind in constant time. The names lie
+// one after another in one text and an open-addressed table of their indexes
+// finds them by a case-blind hash, so that a folder of ten thousand files is
+// listed into it without ten thousand allocations. A removed name stays where
+// it is, marked, until the table is next rebuilt.
 class NameSet {
  public:
+  /// A name made in the folder, unless it is there already.
   void Insert(std::string_view name) {
-    if (!Holds(name)) names_.emplace(name);
+    if (!FindExact(name, HashOf(name))) Add(name);
   }
   /// A name from a listing of the folder, which holds each name once.
-  void InsertListed(std::string_view name) { names_.emplace(name); }
+  void InsertListed(std::string_view name) { Add(name); }
   void Erase(std::string_view name) {
-    const auto [first, last] = names_.equal_range(name);
-    for (auto it = first; it != last; ++it) {
-      if (*it == name) {
-        names_.erase(it);
-        return;
-      }
+    if (Entry* entry = FindExact(name, HashOf(name))) {
+      entry->live = false;
+      --live_;
     }
   }
   /// The entry matching `name` case-blind: the name itself when it is there,
   /// else of several the first in byte order.
   std::optional<std::string> Find(std::string_view name) const {
-    const auto [first, last] = names_.equal_range(name);
-    std::optional<std::string> best;
-    // std::string compares as unsigned bytes, which is the byte order wanted.
-    for (auto it = first; it != last; ++it) {
-      if (*it == name) return *it;
-      if (!best || *it < *best) best = *it;
-    }
-    return best;
+    std::optional<std::string_view> best;
+    ForEachMatch(name, HashOf(name), [&](std::size_t index) {
+      const std::string_view found = NameOf(entries_[index]);
+      // string_view compares as unsigned bytes, which is the byte order wanted.
+      if (found == name || !best || (*best != name && found < *best)) best = found;
+    });
+    if (!best) return std::nullopt;
+    return std::string(*best);
   }
-  std::vector<std::string> All() const { return {names_.begin(), names_.end()}; }
+  std::vector<std::string> All() const {
+    std::vector<std::string> names;
+    names.reserve(live_);
+    for (const Entry& entry : entries_) {
+      if (entry.live) names.emplace_back(NameOf(entry));
+    }
+    return names;
+  }
 
  private:
-  bool Holds(std::string_view name) const {
-    const auto [first, last] = names_.equal_range(name);
-    for (auto it = first; it != last; ++it) {
-      if (*it == name) return true;
+  struct Entry {
+    std::uint64_t hash;
+    std::uint32_t offset;
+    std::uint32_t length;
+    bool live;
+  };
+
+  static std::uint64_t HashOf(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a, of the lower-cased name
+    for (const char c : name) {
+      hash = (hash ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ull;
     }
-    return false;
+    return hash;
   }
 
-  std::unordered_multiset<std::string, CaseBlindHash, CaseBlindEqual> names_;
+  std::string_view NameOf(const Entry& entry) const {
+    return std::string_view(bytes_).substr(entry.offset, entry.length);
+  }
+
+  // Calls `each` with the index of every live entry whose name matches `name`
+  // case-blind.
+  template <typename Each>
+  void ForEachMatch(std::string_view name, std::uint64_t hash, Each each) const {
+    if (slots_.empty()) return;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
+      const std::size_t index = slots_[at] - 1;
+      const Entry& entry = entries_[index];
+      if (entry.live && entry.hash == hash && EqualIgnoringAsciiCase(NameOf(entry), name)) {
+        each(index);
+      }
+    }
+  }
+
+  Entry* FindExact(std::string_view name, std::uint64_t hash) {
+    Entry* exact = nullptr;
+    ForEachMatch(name, hash, [&](std::size_t index) {
+      if (NameOf(entries_[index]) == name) exact = &entries_[index];
+    });
+    return exact;
+  }
+
+  void Add(std::string_view name) {
+    // At most seven slots in ten taken, marked entries counted: rebuilt, kept
+    // entries only, at twice the live count.
+    if ((entries_.size() + 1) * 10 > slots_.size() * 7) Rebuild(2 * (live_ + 1));
+    const std::uint64_t hash = HashOf(name);
+    entries_.push_back(Entry{hash, static_cast<std::uint32_t>(bytes_.size()),
+                             static_cast<std::uint32_t>(name.size()), true});
+    bytes_.append(name);
+    ++live_;
+    Place(entries_.size() - 1);
+  }
+
+  void Place(std::size_t index) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = entries_[index].hash & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = static_cast<std::uint32_t>(index + 1);
+  }
+
+  void Rebuild(std::size_t wanted) {
+    std::size_t size = 16;
+    while (size * 7 < wanted * 10) size *= 2;
+    std::vector<Entry> kept;
+    kept.reserve(live_ + 1);
+    std::string bytes;
+    for (const Entry& entry : entries_) {
+      if (!entry.live) continue;
+      kept.push_back(
+          Entry{entry.hash, static_cast<std::uint32_t>(bytes.size()), entry.length, true});
+      bytes.append(NameOf(entry));
+    }
+    entries_ = std::move(kept);
+    bytes_ = std::move(bytes);
+    slots_.assign(size, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) Place(i);
+  }
+
+  std::string bytes_;
+  std::vector<Entry> entries_;
+  // Index + 1 of an entry, 0 for an empty slot; the size a power of two.
+  std::vector<std::uint32_t> slots_;
+  std::size_t live_ = 0;
 };
 
 // Calls `each` with the name of every entry of the folder `path` but "." and

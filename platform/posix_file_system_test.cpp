@@ -517,6 +517,17 @@ TEST_P(CaseBlindLookupTest, SeesEveryChangeMadeBeforeIt) {
       {"renamed away",
        [](const std::string& f) { rename((f + "/Top.Anx").c_str(), (f + "/../away").c_str()); },
        false},
+      {"many others made and removed, then the lock made",
+       [](const std::string& f) {
+         for (int i = 0; i < 1500; ++i) {
+           const std::string other = f + "/other" + std::to_string(i);
+           close(open(other.c_str(), O_CREAT | O_WRONLY, 0644));
+           if (i % 3 != 0) unlink(other.c_str());
+         }
+         close(open((f + "/tOP.aNX").c_str(), O_CREAT | O_WRONLY, 0644));
+       },
+       true},
+      {"and removed again", [](const std::string& f) { unlink((f + "/tOP.aNX").c_str()); }, false},
       {"folder replaced by one holding the lock",
        [](const std::string& f) {
          std::filesystem::rename(f, f + ".old");
