@@ -27,14 +27,13 @@ std::int32_t PlayerRecord::ReadNumber(NumberField field) const {
   return static_cast<std::int32_t>(value);
 }
 
-GameName PlayerRecord::ReadText(std::size_t offset) const {
-  if (offset > kPlayerRecordSize - 1 - kTextLength) return GameName();
+std::string_view PlayerRecord::ReadText(std::size_t offset) const {
+  if (offset > kPlayerRecordSize - 1 - kTextLength) return {};
   const std::size_t length = std::min<std::size_t>(bytes[offset], kTextLength);
-  return GameName(
-      std::string_view(reinterpret_cast<const char*>(bytes.data() + offset + 1), length));
+  return {reinterpret_cast<const char*>(bytes.data() + offset + 1), length};
 }
 
-bool PlayerRecord::IsDeleted() const { return name().view() == "X"; }
+bool PlayerRecord::IsDeleted() const { return name() == "X"; }
 
 void PlayerRecord::WriteNumber(NumberField field, std::int32_t value) {
   if (!InsideRecord(field)) return;

@@ -1,12 +1,14 @@
 // One player of PLAYER.DAT: the record's 236 bytes, carried and moved whole, with
 // typed views of the fields the program uses. Numbers are little-endian; a text
 // is a length byte and 20 character bytes, a length above 20 being read as 20.
+// A text is read as a view into the record's bytes, good while the record stays.
 #ifndef VELDRANK_GAMEDATA_PLAYER_RECORD_H_
 #define VELDRANK_GAMEDATA_PLAYER_RECORD_H_
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/bounded_text.h"
 
@@ -67,13 +69,13 @@ struct PlayerRecord {
   /// Returns 0 for a field that does not lie wholly inside the record.
   std::int32_t ReadNumber(NumberField field) const;
   /// The text at `offset`: at most 20 characters, fewer when the length byte says so.
-  GameName ReadText(std::size_t offset) const;
+  std::string_view ReadText(std::size_t offset) const;
 
-  GameName name() const { return ReadText(kNameOffset); }
+  std::string_view name() const { return ReadText(kNameOffset); }
   std::int16_t hitPoints() const { return Read16(kHitPointsField); }
   std::int16_t hitMax() const { return Read16(kHitMaxField); }
   std::int16_t weaponNumber() const { return Read16(kWeaponNumberField); }
-  GameName weaponName() const { return ReadText(kWeaponNameOffset); }
+  std::string_view weaponName() const { return ReadText(kWeaponNameOffset); }
   std::int16_t forestFights() const { return Read16(kForestFightsField); }
   std::int16_t humanFights() const { return Read16(kHumanFightsField); }
   std::int32_t gold() const { return ReadNumber(kGoldField); }
@@ -83,7 +85,7 @@ struct PlayerRecord {
   std::int16_t charm() const { return Read16(kCharmField); }
   std::int16_t level() const { return Read16(kLevelField); }
   std::uint16_t lastTime() const { return static_cast<std::uint16_t>(ReadNumber(kLastTimeField)); }
-  GameName armourName() const { return ReadText(kArmourNameOffset); }
+  std::string_view armourName() const { return ReadText(kArmourNameOffset); }
   std::int16_t armourNumber() const { return Read16(kArmourNumberField); }
   std::uint8_t dead() const { return Read8(kDeadField); }
   std::uint8_t inInn() const { return Read8(kInInnField); }

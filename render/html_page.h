@@ -17,6 +17,9 @@ class FileSystem;
 /// unchanged. The result is not cut, however long it grows. Never fails.
 std::string HtmlLine(std::string_view plainLine);
 
+/// HtmlLine appended to `out`.
+void AppendHtmlLine(std::string_view plainLine, std::string* out);
+
 /// Makes base.htm from the plain file base.asc (found without regard to letter
 /// case), replacing an existing page; each copied line is cut to 255 characters
 /// before it is escaped. Returns without writing anything when the plain file is
