@@ -22,6 +22,12 @@ struct NumberField {
   std::size_t offset;
   std::uint8_t width;  // 1, 2 or 4 bytes
   bool isSigned;
+
+  /// True when the field has 1 to 4 bytes, all of them inside a record.
+  constexpr bool InsideRecord() const {
+    return width >= 1 && width <= 4 && offset <= kPlayerRecordSize &&
+           width <= kPlayerRecordSize - offset;
+  }
 };
 
 inline constexpr NumberField kHitPointsField{72, 2, true};
@@ -67,7 +73,16 @@ struct PlayerRecord {
 
   /// The field widened to 32 bits with its sign (without one for unsigned fields).
   /// Returns 0 for a field that does not lie wholly inside the record.
-  std::int32_t ReadNumber(NumberField field) const;
+  std::int32_t ReadNumber(NumberField field) const {
+    if (!field.InsideRecord()) return 0;
+    std::uint32_t value = 0;
+    for (std::uint8_t i = field.width; i > 0; --i) {
+      value = (value << 8) | bytes[field.offset + i - 1];
+    }
+    const unsigned bits = 8u * field.width;
+    if (field.isSigned && bits < 32 && (value >> (bits - 1)) != 0) value |= ~0u << bits;
+    return static_cast<std::int32_t>(value);
+  }
   /// The text at `offset`: at most 20 characters, fewer when the length byte says so.
   std::string_view ReadText(std::size_t offset) const;
 

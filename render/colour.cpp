@@ -134,6 +134,54 @@ void ForEachKeptRun(std::string_view text, Keep keep) {
   }
 }
 
+// The plain rendering, made on the stack.
+class PlainText {
+ public:
+  explicit PlainText(std::string_view text);
+  std::string_view view() const { return {chars_.data(), size_}; }
+
+ private:
+  bool DropCodes(std::string_view text);
+
+  std::array<char, Text255::kMaxLength> chars_;
+  std::size_t size_ = 0;
+};
+
+PlainText::PlainText(std::string_view text) {
+  text = FirstOfText(text);
+  if (text.find(kTilde) == std::string_view::npos && DropCodes(text)) return;
+  size_ = 0;
+  ForEachKeptRun(TildeText(text).view(), [this](std::string_view run) {
+    run.copy(chars_.data() + size_, run.size());
+    size_ += run.size();
+  });
+}
+
+// The short way for a text without tildes: each tilde form would be removed
+// whole, so the codes simply go. False when a tilde form would have reached past
+// 255 characters, where the cut then falls matters.
+bool PlainText::DropCodes(std::string_view text) {
+  std::size_t codes = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t backtick = text.find(kBacktick, pos);
+    if (backtick == std::string_view::npos) backtick = text.size();
+    text.copy(chars_.data() + size_, backtick - pos, pos);
+    size_ += backtick - pos;
+    if (backtick + 1 >= text.size()) break;  // no backtick left, or a trailing one
+    const char code = AsciiUpper(text[backtick + 1]);
+    if (FindColourCode(code) != nullptr) {
+      ++codes;
+      pos = backtick + 2;
+    } else if (code == 'B') {
+      pos = backtick + 2;
+    } else {
+      pos = backtick + 1;
+    }
+  }
+  return text.size() + 2 * codes <= Text255::kMaxLength;
+}
+
 }  // namespace
 
 std::optional<int> ColourNumberOf(char code) {
@@ -144,24 +192,33 @@ std::optional<int> ColourNumberOf(char code) {
 
 void AppendAnsi(std::string_view text, std::string* out) {
   text = FirstOfText(text);
-  const std::size_t start = out->size();
+  // Made on the stack, then appended at once; a sequence may be written past 255
+  // before the cut.
+  std::array<char, Text255::kMaxLength + ColourCodeTable[0].ansi.size()> chars;
+  std::size_t size = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::size_t backtick = text.find(kBacktick, pos);
-    if (backtick == std::string_view::npos) {
-      out->append(text, pos);
-      break;
-    }
-    out->append(text, pos, backtick - pos);
+    std::size_t backtick = text.find(kBacktick, pos);
+    if (backtick == std::string_view::npos) backtick = text.size();
+    // Each step adds at most 255 characters in all, and the text's own
+    // characters never take the result past 255.
+    const std::size_t room = Text255::kMaxLength - size;
+    const std::size_t run = backtick - pos < room ? backtick - pos : room;
+    text.copy(chars.data() + size, run, pos);
+    size += run;
+    if (backtick == text.size()) break;
     if (backtick + 1 < text.size()) {
-      if (const ColourCode* entry = FindColourCode(text[backtick + 1])) out->append(entry->ansi);
+      if (const ColourCode* entry = FindColourCode(text[backtick + 1])) {
+        entry->ansi.copy(chars.data() + size, entry->ansi.size());
+        size += entry->ansi.size();
+      }
     }
     // The character after a backtick is never output itself.
     pos = backtick + 2;
-    if (out->size() - start >= Text255::kMaxLength) break;
+    if (size >= Text255::kMaxLength) break;
   }
   // What does not fit is lost, even inside an escape sequence.
-  if (out->size() - start > Text255::kMaxLength) out->resize(start + Text255::kMaxLength);
+  out->append(chars.data(), size < Text255::kMaxLength ? size : Text255::kMaxLength);
 }
 
 ColourText RenderAnsi(std::string_view text) {
@@ -179,24 +236,12 @@ Text255 StripTildeCodes(std::string_view text) {
   return result;
 }
 
-void AppendPlain(std::string_view text, std::string* out) {
-  ForEachKeptRun(TildeText(text).view(), [out](std::string_view run) { out->append(run); });
-}
+void AppendPlain(std::string_view text, std::string* out) { out->append(PlainText(text).view()); }
 
-void AppendPlain(std::string_view text, Text255* out) {
-  ForEachKeptRun(TildeText(text).view(), [out](std::string_view run) { *out += run; });
-}
+void AppendPlain(std::string_view text, Text255* out) { *out += PlainText(text).view(); }
 
-std::size_t PlainLength(std::string_view text) {
-  std::size_t length = 0;
-  ForEachKeptRun(TildeText(text).view(), [&length](std::string_view run) { length += run.size(); });
-  return length;
-}
+std::size_t PlainLength(std::string_view text) { return PlainText(text).view().size(); }
 
-Text255 RenderPlain(std::string_view text) {
-  Text255 result;
-  AppendPlain(text, &result);
-  return result;
-}
+Text255 RenderPlain(std::string_view text) { return Text255(PlainText(text).view()); }
 
 }  // namespace veldrank

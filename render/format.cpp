@@ -66,16 +66,21 @@ Text255 GroupedNumber(std::int32_t number) {
   char plain[16];
   const auto [end, error] = std::to_chars(plain, plain + sizeof plain, number);
   (void)error;  // 16 characters hold every 32-bit number
-  const std::size_t length = static_cast<std::size_t>(end - plain);
+  const std::string_view digits(plain, static_cast<std::size_t>(end - plain));
   // At most 10 digits, so 3 commas: "-2,147,483,648".
   char grouped[16];
   std::size_t size = 0;
-  const std::size_t first = plain[0] == '-' ? 1 : 0;
+  const std::size_t first = digits[0] == '-' ? 1 : 0;
   if (first == 1) grouped[size++] = '-';
-  for (std::size_t i = first; i < length; ++i) {
-    grouped[size++] = plain[i];
-    const std::size_t digitsAfter = length - 1 - i;
-    if (digitsAfter > 0 && digitsAfter % 3 == 0) grouped[size++] = ',';
+  // The first group has 1 to 3 digits, every later one 3.
+  std::size_t groupLeft = (digits.size() - first - 1) % 3 + 1;
+  for (std::size_t i = first; i < digits.size(); ++i) {
+    if (groupLeft == 0) {
+      grouped[size++] = ',';
+      groupLeft = 3;
+    }
+    grouped[size++] = digits[i];
+    --groupLeft;
   }
   return Text255(std::string_view(grouped, size));
 }
