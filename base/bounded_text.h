@@ -31,6 +31,16 @@ class BoundedText {
     if (text_.size() < N) text_.push_back(c);
     return *this;
   }
+  /// Appends `count` copies of `c`, as many as fit.
+  void append(std::size_t count, char c) {
+    if (text_.size() < N) text_.append(count < N - text_.size() ? count : N - text_.size(), c);
+  }
+  /// Keeps the first `length` characters; a longer length changes nothing.
+  void truncate(std::size_t length) {
+    if (length < text_.size()) text_.resize(length);
+  }
+  /// Empties the text; its room stays, for a text that is built again and again.
+  void clear() { text_.clear(); }
   friend BoundedText operator+(BoundedText left, std::string_view right) {
     left += right;
     return left;

@@ -21,6 +21,22 @@ TEST(BoundedTextTest, CutsSilentlyAtItsLength) {
   EXPECT_EQ((DisplayName("ab") + std::string(40, 'c')).str(), "ab" + std::string(26, 'c'));
 }
 
+TEST(BoundedTextTest, RepeatsCutsAndEmptiesInPlace) {
+  GameName name("abc");
+  name.append(5, '.');
+  EXPECT_EQ(name.str(), "abc.....");
+  name.append(100, '-');
+  EXPECT_EQ(name.str(), "abc....." + std::string(12, '-'));
+  name.append(1, '+');
+  EXPECT_EQ(name.size(), 20u);
+  name.truncate(2);
+  EXPECT_EQ(name.str(), "ab");
+  name.truncate(10);
+  EXPECT_EQ(name.str(), "ab");
+  name.clear();
+  EXPECT_TRUE(name.empty());
+}
+
 TEST(BoundedTextTest, KeepsEightBitAndNulBytes) {
   const std::string bytes("\x00\xC4\xFF", 3);
   EXPECT_EQ(Text255(bytes).str(), bytes);

@@ -31,8 +31,12 @@ bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view word) {
 }
 
 Text255 TrimRight(std::string_view text) {
+  return text.substr(0, LengthWithoutTrailingBlanks(text));
+}
+
+std::size_t LengthWithoutTrailingBlanks(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
-  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  return end == std::string_view::npos ? 0 : end + 1;
 }
 
 }  // namespace veldrank

@@ -4,6 +4,7 @@
 #ifndef VELDRANK_BASE_TEXT_H_
 #define VELDRANK_BASE_TEXT_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view word);
 
 /// The text without the blanks (character 32) at its end; other characters stay.
 Text255 TrimRight(std::string_view text);
+
+/// The length of TrimRight(text), without making it.
+std::size_t LengthWithoutTrailingBlanks(std::string_view text);
 
 }  // namespace veldrank
 

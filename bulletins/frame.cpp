@@ -52,15 +52,18 @@ BulletinFiles::BulletinFiles(BatchContext& run, std::string_view base)
 
 BulletinFiles::~BulletinFiles() = default;
 
-void BulletinFiles::WriteLine(OutputFile& file, const std::string& path, std::string_view line) {
-  std::string bytes(line);
-  bytes += kDosLineEnd;
-  CheckFileOperation(file.Write(bytes), "writing", run_.fs, path);
+void BulletinFiles::WriteLine(OutputFile& file, const std::string& path) {
+  line_ += kDosLineEnd;
+  const int error = file.Write(line_);
+  line_.clear();
+  CheckFileOperation(error, "writing", run_.fs, path);
 }
 
 void BulletinFiles::WriteLines(std::string_view ansi, std::string_view plain) {
-  WriteLine(*ansi_, ansiPath_, RenderAnsi(ansi));
-  WriteLine(*plain_, plainPath_, plain);
+  AppendAnsi(ansi, &line_);
+  WriteLine(*ansi_, ansiPath_);
+  line_ = plain;
+  WriteLine(*plain_, plainPath_);
 }
 
 void BulletinFiles::WriteHeader(const BulletinHeader& header) {
@@ -80,8 +83,10 @@ void BulletinFiles::WriteHeader(const BulletinHeader& header) {
 void BulletinFiles::WriteRow(std::string_view row) { WriteRow(row, row); }
 
 void BulletinFiles::WriteRow(std::string_view ansiRow, std::string_view plainRow) {
-  WriteLine(*ansi_, ansiPath_, RenderAnsi(ansiRow));
-  WriteLine(*plain_, plainPath_, RenderPlain(plainRow));
+  AppendAnsi(ansiRow, &line_);
+  WriteLine(*ansi_, ansiPath_);
+  AppendPlain(plainRow, &line_);
+  WriteLine(*plain_, plainPath_);
   ++lineCounter_;
 }
 
@@ -92,8 +97,10 @@ void BulletinFiles::PauseStep() {
   }
   if (lineCounter_ != kLinesPerPause) return;
   if (const auto lines = PauseCodeLinesFor(run_.config[kBbsSoftwareSlot].path)) {
-    WriteLine(*ansi_, ansiPath_, lines->ansi);
-    WriteLine(*plain_, plainPath_, lines->plain);
+    line_ = lines->ansi;
+    WriteLine(*ansi_, ansiPath_);
+    line_ = lines->plain;
+    WriteLine(*plain_, plainPath_);
   }
   lineCounter_ = 0;
 }

@@ -75,10 +75,13 @@ class BulletinFiles {
   void Close();
 
  private:
-  void WriteLine(OutputFile& file, const std::string& path, std::string_view line);
+  // Writes line_ and the line end into the file, and empties line_.
+  void WriteLine(OutputFile& file, const std::string& path);
 
   BatchContext& run_;
   std::uint8_t lineCounter_ = 0;
+  // The line being written, kept from line to line so that its room is reused.
+  std::string line_;
   std::string ansiPath_;
   std::string plainPath_;
   // In this order: each file is made under its own lock, and given up before it.

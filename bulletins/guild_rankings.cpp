@@ -50,7 +50,7 @@ struct GuildMember {
   GuildRowStyle memberRow;
   // The detail column after the skill; none in THIEVING, whose gold ends the row.
   std::int16_t (PlayerRecord::*detailNumber)() const;
-  GameName (PlayerRecord::*detailName)() const;
+  std::string_view (PlayerRecord::*detailName)() const;
   std::string_view ansiEmpty;
   std::string_view plainEmpty;
   std::string_view htmlTitle;
@@ -116,39 +116,38 @@ constexpr GuildMember kThieving{
     .htmlTitle = "Thieves Rankings",
 };
 
-int Length(std::string_view text) { return static_cast<int>(text.size()); }
-
-// The value right-aligned in `width` characters; a wider value pushes on.
-Text255 RightAligned(std::string_view value, int width) {
-  return Spaces(width - Length(value)) + value;
-}
-
-// The total gold of record i after CheckGoldTotal, which zeroes a negative gold or
-// bank in the table itself.
-ColourText GoldPiece(PlayerTable& table, std::size_t i, std::string_view colour) {
-  if (CheckGoldTotal(table, static_cast<int>(i))) return "`@      2+ Billion`%";
+// Appends the total gold of record i after CheckGoldTotal, which zeroes a
+// negative gold or bank in the table itself.
+void AppendGoldPiece(PlayerTable& table, std::size_t i, std::string_view colour, ColourText* row) {
+  if (CheckGoldTotal(table, static_cast<int>(i))) {
+    *row += "`@      2+ Billion`%";
+    return;
+  }
   // Both amounts are 0 or more now and their sum fits: no overflow was found.
   const std::int32_t total = table.records[i].WrappedGoldTotal();
-  return ColourText(colour) + RightAligned(GroupedNumber(total), 19) + "`%";
+  *row += colour;
+  AppendRightAligned(GroupedNumber(total), 19, row);
+  *row += "`%";
 }
 
-ColourText GuildRow(const GuildMember& guild, bool skilled, PlayerTable& table, std::size_t i) {
+// The row of record i, written into *row.
+void BuildGuildRow(const GuildMember& guild, bool skilled, PlayerTable& table, std::size_t i,
+                   ColourText* row) {
   const GuildRowStyle& style = skilled ? guild.skilledRow : guild.memberRow;
   const PlayerRecord& record = table.records[i];
-  ColourText row =
-      NameAndNumber(table, i, GroupedNumber(record.experience()), skilled ? "`%" : "`2");
-  row += RightAligned(style.skillText((record.*guild.skill)()), style.skillWidth);
+  row->clear();
+  AppendNameAndNumber(table, i, GroupedNumber(record.experience()), skilled ? "`%" : "`2", row);
+  AppendRightAligned(style.skillText((record.*guild.skill)()), style.skillWidth, row);
   if (guild.detailNumber == nullptr) {
-    row += GoldPiece(table, i, style.goldColour);
-    return row;
+    AppendGoldPiece(table, i, style.goldColour, row);
+    return;
   }
-  row += style.detailColour;
-  row += RightAligned(GroupedNumber((record.*guild.detailNumber)()), style.detailWidth);
-  row += Spaces(3);
-  row += style.nameColour;
-  row += (record.*guild.detailName)();
-  row += "`%";
-  return row;
+  *row += style.detailColour;
+  AppendRightAligned(GroupedNumber((record.*guild.detailNumber)()), style.detailWidth, row);
+  AppendSpaces(3, row);
+  *row += style.nameColour;
+  *row += (record.*guild.detailName)();
+  *row += "`%";
 }
 
 void WriteGuildRankings(BatchContext& run, const GuildMember& guild) {
@@ -166,11 +165,13 @@ void WriteGuildRankings(BatchContext& run, const GuildMember& guild) {
 
   bool anyRow = false;
   const std::size_t used = RecordsInUse(table);
+  ColourText row;
   for (std::size_t i = 0; i < used; ++i) {
     const PlayerRecord& record = table.records[i];
     const bool skilled = (record.*guild.skill)() >= 1;
     if (skilled || record.playerClass() == guild.guildClass) {
-      files.WriteRow(GuildRow(guild, skilled, table, i));
+      BuildGuildRow(guild, skilled, table, i, &row);
+      files.WriteRow(row);
       anyRow = true;
     }
     // Once for every record, listed or not.

@@ -48,7 +48,7 @@ class GuildRankingsTest : public ::testing::Test {
   std::vector<std::string> TableOrder() const {
     std::vector<std::string> names;
     for (int i = 0; i <= t_.run.players.lastIndex; ++i) {
-      names.push_back(t_.run.players.records[static_cast<std::size_t>(i)].name().str());
+      names.push_back(std::string(t_.run.players.records[static_cast<std::size_t>(i)].name()));
     }
     return names;
   }

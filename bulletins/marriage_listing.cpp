@@ -20,24 +20,43 @@ namespace {
 
 constexpr int kSlot = 6;
 
-// The phrase between a couple's names. The generator is seeded anew from the
+// The phrases between a couple's names. The generator is seeded anew from the
 // time of day before every draw, so couples written within one reading of the
-// clock share their phrase.
-std::string_view CouplePhrase(Clock& clock) {
-  static constexpr std::string_view kPhrases[] = {
-      "is married to",   "is the love slave of", "is the old ball and chain of",
-      "is hitched with", "is the property of",   "belongs to",
-  };
-  const TimeOfDay time = clock.LocalTimeOfDay();
-  std::seed_seq seed{time.hours, time.minutes, time.seconds, time.hundredths};
-  std::mt19937 generator(seed);
-  std::uniform_int_distribution<std::size_t> draw(0, std::size(kPhrases) - 1);
-  return kPhrases[draw(generator)];
-}
+// clock share their phrase; a reading equal to the last one gives its phrase
+// again without seeding a generator.
+class CouplePhrases {
+ public:
+  explicit CouplePhrases(Clock& clock) : clock_(clock) {}
+
+  std::string_view Next() {
+    static constexpr std::string_view kPhrases[] = {
+        "is married to",   "is the love slave of", "is the old ball and chain of",
+        "is hitched with", "is the property of",   "belongs to",
+    };
+    const TimeOfDay time = clock_.LocalTimeOfDay();
+    if (!last_.empty() && SameTime(time, lastTime_)) return last_;
+    std::seed_seq seed{time.hours, time.minutes, time.seconds, time.hundredths};
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<std::size_t> draw(0, std::size(kPhrases) - 1);
+    lastTime_ = time;
+    last_ = kPhrases[draw(generator)];
+    return last_;
+  }
+
+ private:
+  static bool SameTime(const TimeOfDay& a, const TimeOfDay& b) {
+    return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds &&
+           a.hundredths == b.hundredths;
+  }
+
+  Clock& clock_;
+  TimeOfDay lastTime_;
+  std::string_view last_;  // empty before the first draw
+};
 
 // The row of record i: the couple row when its spouse is a record in use with a
 // higher number, else Tavelin's, else Violet's; empty when none applies.
-ColourText MarriageRow(BatchContext& run, int i, int recordsInUse) {
+ColourText MarriageRow(BatchContext& run, CouplePhrases& phrases, int i, int recordsInUse) {
   const std::vector<PlayerRecord>& records = run.players.records;
   const PlayerRecord& record = records[static_cast<std::size_t>(i)];
   ColourText row;
@@ -49,7 +68,7 @@ ColourText MarriageRow(BatchContext& run, int i, int recordsInUse) {
   }
   const int spouse = record.marriedTo();
   if (spouse > i && spouse < recordsInUse) {
-    const std::string_view phrase = CouplePhrase(run.clock);
+    const std::string_view phrase = phrases.Next();
     row = ColourText("  `6") + record.name() + " `0" + phrase + " `!" +
           records[static_cast<std::size_t>(spouse)].name() + "`%.";
   }
@@ -70,8 +89,9 @@ void WriteMarriageListing(BatchContext& run) {
   });
   const int recordsInUse = static_cast<int>(RecordsInUse(run.players));
   bool found = false;
+  CouplePhrases phrases(run.clock);
   for (int i = 0; i < recordsInUse; ++i) {
-    const ColourText row = MarriageRow(run, i, recordsInUse);
+    const ColourText row = MarriageRow(run, phrases, i, recordsInUse);
     if (!row.empty()) {
       files.WriteRow(row);
       found = true;

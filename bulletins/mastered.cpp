@@ -1,7 +1,8 @@
 #include "bulletins/mastered.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <iterator>
 #include <string_view>
 
 #include "gamedata/player_record.h"
@@ -14,7 +15,7 @@ constexpr int kMasteredFrom = 40;
 
 }  // namespace
 
-ColourText MasteredFlags(const PlayerRecord& record) {
+void AppendMasteredFlags(const PlayerRecord& record, ColourText* text) {
   struct Skill {
     std::int8_t points;
     std::string_view colour;  // the skill's own colour below mastery
@@ -23,19 +24,27 @@ ColourText MasteredFlags(const PlayerRecord& record) {
   const Skill skills[] = {{record.knightSkill(), "`0", "D "},
                           {record.mysticSkill(), "`$", "M "},
                           {record.thiefSkill(), "`@", "T "}};
-  ColourText text;
-  std::string letters;
-  for (const Skill& skill : skills) {
+  // Six characters: two for each skill.
+  char letters[6];
+  bool anyMastered = false;
+  for (std::size_t i = 0; i < std::size(skills); ++i) {
+    const Skill& skill = skills[i];
     if (skill.points >= kMasteredFrom) {
-      text += "`%";
-      letters += skill.letter;
+      *text += "`%";
+      skill.letter.copy(letters + 2 * i, 2);
+      anyMastered = true;
     } else {
-      if (skill.points >= kShownFrom) text += skill.colour;
-      letters += "  ";
+      if (skill.points >= kShownFrom) *text += skill.colour;
+      letters[2 * i] = letters[2 * i + 1] = ' ';
     }
   }
-  text += letters == "      " ? "none  " : letters;
-  text += "    ";
+  *text += anyMastered ? std::string_view(letters, sizeof letters) : "none  ";
+  *text += "    ";
+}
+
+ColourText MasteredFlags(const PlayerRecord& record) {
+  ColourText text;
+  AppendMasteredFlags(record, &text);
   return text;
 }
 

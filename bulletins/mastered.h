@@ -12,6 +12,9 @@ struct PlayerRecord;
 /// The colour codes, the six-character letter text and four blanks.
 ColourText MasteredFlags(const PlayerRecord& record);
 
+/// MasteredFlags appended to `text`.
+void AppendMasteredFlags(const PlayerRecord& record, ColourText* text);
+
 }  // namespace veldrank
 
 #endif  // VELDRANK_BULLETINS_MASTERED_H_

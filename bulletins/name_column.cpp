@@ -12,15 +12,14 @@ constexpr int kNumberEnd = 35;
 
 }  // namespace
 
-ColourText NameAndNumber(const PlayerTable& table, std::size_t i, std::string_view number,
-                         std::string_view numberColour) {
-  const std::size_t nameLength = RenderPlain(table.records[i].name()).size();
-  ColourText row = table.displayNames[i];
-  row += Spaces(kNumberEnd - static_cast<int>(nameLength) - static_cast<int>(number.size()));
-  row += numberColour;
-  row += number;
-  row += "`%";
-  return row;
+void AppendNameAndNumber(const PlayerTable& table, std::size_t i, std::string_view number,
+                         std::string_view numberColour, ColourText* row) {
+  const std::size_t nameLength = PlainLength(table.records[i].name());
+  *row += table.displayNames[i];
+  AppendSpaces(kNumberEnd - static_cast<int>(nameLength) - static_cast<int>(number.size()), row);
+  *row += numberColour;
+  *row += number;
+  *row += "`%";
 }
 
 }  // namespace veldrank

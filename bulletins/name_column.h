@@ -14,9 +14,9 @@ namespace veldrank {
 
 struct PlayerTable;
 
-/// Display name i, the blanks, then `numberColour`, the number and "`%" (white).
-ColourText NameAndNumber(const PlayerTable& table, std::size_t i, std::string_view number,
-                         std::string_view numberColour);
+/// Appends display name i, the blanks, then `numberColour`, the number and "`%" (white).
+void AppendNameAndNumber(const PlayerTable& table, std::size_t i, std::string_view number,
+                         std::string_view numberColour, ColourText* row);
 
 }  // namespace veldrank
 

@@ -63,21 +63,20 @@ std::int64_t GoldKey(const PlayerRecord& record) { return record.WrappedGoldTota
 
 std::int64_t WinsKey(const PlayerRecord& record) { return record.wins(); }
 
-// The display name and the experience.
-ColourText NameAndExperience(const PlayerTable& table, std::size_t i) {
-  return NameAndNumber(table, i, GroupedNumber(table.records[i].experience()), "`%");
-}
-
-ColourText ColumnRow(const ColumnRanking& ranking, const PlayerTable& table, std::size_t i) {
-  ColourText row = NameAndExperience(table, i);
+// The row of record i: the display name, the experience and the number columns,
+// written into *row.
+void BuildColumnRow(const ColumnRanking& ranking, const PlayerTable& table, std::size_t i,
+                    ColourText* row) {
+  const PlayerRecord& record = table.records[i];
+  row->clear();
+  AppendNameAndNumber(table, i, GroupedNumber(record.experience()), "`%", row);
   for (const NumberColumn& column : ranking.columns) {
-    const Text255 number = GroupedNumber(table.records[i].ReadNumber(column.field));
-    row += Spaces(column.width - Length(number));
-    row += column.colourBefore;
-    row += number;
-    row += column.colourAfter;
+    const Text255 number = GroupedNumber(record.ReadNumber(column.field));
+    AppendSpaces(column.width - Length(number), row);
+    *row += column.colourBefore;
+    *row += number;
+    *row += column.colourAfter;
   }
-  return row;
 }
 
 void WriteColumnRanking(BatchContext& run, const ColumnRanking& ranking) {
@@ -91,36 +90,41 @@ void WriteColumnRanking(BatchContext& run, const ColumnRanking& ranking) {
   OrderByKey(run.players, ranking.key);
   WriteColourLine(run.console, ranking.progressLine);
   const std::size_t used = RecordsInUse(run.players);
+  ColourText row;
   for (std::size_t i = 0; i < used; ++i) {
-    files.WriteRow(ColumnRow(ranking, run.players, i));
+    BuildColumnRow(ranking, run.players, i, &row);
+    files.WriteRow(row);
     files.PauseStep();
   }
   files.Close();
   WriteHtmlPage(run, base, ranking.htmlTitle);
 }
 
-// A skill column of THE DRAGON SLAYERS: the points, then blanks to the next
-// column, fewer as the number grows wider.
-ColourText SkillColumn(std::int8_t points, int blanksUpTo9) {
+// Appends a skill column of THE DRAGON SLAYERS: the points, then blanks to the
+// next column, fewer as the number grows wider.
+void AppendSkillColumn(std::int8_t points, int blanksUpTo9, ColourText* row) {
   const int blanks = points >= 100 ? 5 : points >= 10 ? 6 : blanksUpTo9;
-  return NumberText(points) + "`%" + Spaces(blanks);
+  *row += NumberText(points);
+  *row += "`%";
+  AppendSpaces(blanks, row);
 }
 
-ColourText DragonSlayerRow(const PlayerTable& table, std::size_t i) {
+// The row of record i, written into *row.
+void BuildDragonSlayerRow(const PlayerTable& table, std::size_t i, ColourText* row) {
   const PlayerRecord& record = table.records[i];
   const Text255 wins = GroupedNumber(record.wins());
-  ColourText row = table.displayNames[i];
-  row += Spaces(24 - Length(RenderPlain(record.name())) - Length(wins));
-  row += "`%";
-  row += wins;
-  row += "`%";
-  row += Spaces(7);
-  row += SkillColumn(record.knightSkill(), 7);
-  row += SkillColumn(record.mysticSkill(), 7);
-  row += SkillColumn(record.thiefSkill(), 6);
-  row += MasteredFlags(record);
-  row += "`%";
-  return row;
+  row->clear();
+  *row += table.displayNames[i];
+  AppendSpaces(24 - static_cast<int>(PlainLength(record.name())) - Length(wins), row);
+  *row += "`%";
+  *row += wins;
+  *row += "`%";
+  AppendSpaces(7, row);
+  AppendSkillColumn(record.knightSkill(), 7, row);
+  AppendSkillColumn(record.mysticSkill(), 7, row);
+  AppendSkillColumn(record.thiefSkill(), 6, row);
+  AppendMasteredFlags(record, row);
+  *row += "`%";
 }
 
 }  // namespace
@@ -161,9 +165,11 @@ void WriteDragonSlayers(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"THE DRAGON SLAYERS\" `0bulletin `%...");
   bool found = false;
   const std::size_t used = RecordsInUse(run.players);
+  ColourText row;
   for (std::size_t i = 0; i < used; ++i) {
     if (run.players.records[i].wins() > 0) {
-      files.WriteRow(DragonSlayerRow(run.players, i));
+      BuildDragonSlayerRow(run.players, i, &row);
+      files.WriteRow(row);
       found = true;
     }
     // Once for every record, with a row or without.

@@ -54,7 +54,7 @@ struct RankingRun {
   std::vector<std::string> TableOrder() const {
     std::vector<std::string> names;
     for (int i = 0; i <= t.run.players.lastIndex; ++i) {
-      names.push_back(t.run.players.records[static_cast<std::size_t>(i)].name().str());
+      names.push_back(std::string(t.run.players.records[static_cast<std::size_t>(i)].name()));
     }
     return names;
   }

@@ -17,37 +17,36 @@ namespace {
 
 constexpr int kSlot = 0;
 
-ColourText PlayerRankingsRow(const PlayerTable& table, std::size_t n) {
+// The row of record n, written into *row.
+void BuildPlayerRankingsRow(const PlayerTable& table, std::size_t n, ColourText* row) {
   const PlayerRecord& record = table.records[n];
-  const Text255 level = GroupedNumber(record.level());
-  ColourText row = NameAndNumber(table, n, GroupedNumber(record.experience()), "`%");
-  row += Spaces(7 - static_cast<int>(level.size()));
-  row += level;
-  row += Spaces(4);
-  row += MasteredFlags(record);
+  row->clear();
+  AppendNameAndNumber(table, n, GroupedNumber(record.experience()), "`%", row);
+  AppendRightAligned(GroupedNumber(record.level()), 7, row);
+  AppendSpaces(4, row);
+  AppendMasteredFlags(record, row);
   switch (record.dead()) {
     case 0:
-      row += "`%Alive";
+      *row += "`%Alive";
       break;
     case 5:
-      row += "`@Dead ";
+      *row += "`@Dead ";
       break;
     default:
       break;
   }
-  row += Spaces(4);
+  AppendSpaces(4, row);
   switch (record.horse()) {
     case 0:
-      row += "`%On Foot";
+      *row += "`%On Foot";
       break;
     case 1:
-      row += "`0Horse  ";
+      *row += "`0Horse  ";
       break;
     default:
       break;
   }
-  row += "`%";
-  return row;
+  *row += "`%";
 }
 
 }  // namespace
@@ -64,8 +63,10 @@ void WritePlayerRankings(BatchContext& run) {
                                       "EXPERIENCE      LEVEL   MASTERED  STATUS   TRAVEL")},
   });
   const PlayerTable& table = run.players;
+  ColourText row;
   for (std::size_t n = 0; n < RecordsInUse(table); ++n) {
-    files.WriteRow(PlayerRankingsRow(table, n));
+    BuildPlayerRankingsRow(table, n, &row);
+    files.WriteRow(row);
     files.PauseStep();
   }
   files.Close();

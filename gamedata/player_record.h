@@ -1,12 +1,14 @@
 // One player of PLAYER.DAT: the record's 236 bytes, carried and moved whole, with
 // typed views of the fields the program uses. Numbers are little-endian; a text
 // is a length byte and 20 character bytes, a length above 20 being read as 20.
+// A text is read as a view into the record's bytes, good while the record stays.
 #ifndef VELDRANK_GAMEDATA_PLAYER_RECORD_H_
 #define VELDRANK_GAMEDATA_PLAYER_RECORD_H_
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/bounded_text.h"
 
@@ -20,6 +22,12 @@ struct NumberField {
   std::size_t offset;
   std::uint8_t width;  // 1, 2 or 4 bytes
   bool isSigned;
+
+  /// True when the field has 1 to 4 bytes, all of them inside a record.
+  constexpr bool InsideRecord() const {
+    return width >= 1 && width <= 4 && offset <= kPlayerRecordSize &&
+           width <= kPlayerRecordSize - offset;
+  }
 };
 
 inline constexpr NumberField kHitPointsField{72, 2, true};
@@ -65,15 +73,24 @@ struct PlayerRecord {
 
   /// The field widened to 32 bits with its sign (without one for unsigned fields).
   /// Returns 0 for a field that does not lie wholly inside the record.
-  std::int32_t ReadNumber(NumberField field) const;
+  std::int32_t ReadNumber(NumberField field) const {
+    if (!field.InsideRecord()) return 0;
+    std::uint32_t value = 0;
+    for (std::uint8_t i = field.width; i > 0; --i) {
+      value = (value << 8) | bytes[field.offset + i - 1];
+    }
+    const unsigned bits = 8u * field.width;
+    if (field.isSigned && bits < 32 && (value >> (bits - 1)) != 0) value |= ~0u << bits;
+    return static_cast<std::int32_t>(value);
+  }
   /// The text at `offset`: at most 20 characters, fewer when the length byte says so.
-  GameName ReadText(std::size_t offset) const;
+  std::string_view ReadText(std::size_t offset) const;
 
-  GameName name() const { return ReadText(kNameOffset); }
+  std::string_view name() const { return ReadText(kNameOffset); }
   std::int16_t hitPoints() const { return Read16(kHitPointsField); }
   std::int16_t hitMax() const { return Read16(kHitMaxField); }
   std::int16_t weaponNumber() const { return Read16(kWeaponNumberField); }
-  GameName weaponName() const { return ReadText(kWeaponNameOffset); }
+  std::string_view weaponName() const { return ReadText(kWeaponNameOffset); }
   std::int16_t forestFights() const { return Read16(kForestFightsField); }
   std::int16_t humanFights() const { return Read16(kHumanFightsField); }
   std::int32_t gold() const { return ReadNumber(kGoldField); }
@@ -83,7 +100,7 @@ struct PlayerRecord {
   std::int16_t charm() const { return Read16(kCharmField); }
   std::int16_t level() const { return Read16(kLevelField); }
   std::uint16_t lastTime() const { return static_cast<std::uint16_t>(ReadNumber(kLastTimeField)); }
-  GameName armourName() const { return ReadText(kArmourNameOffset); }
+  std::string_view armourName() const { return ReadText(kArmourNameOffset); }
   std::int16_t armourNumber() const { return Read16(kArmourNumberField); }
   std::uint8_t dead() const { return Read8(kDeadField); }
   std::uint8_t inInn() const { return Read8(kInInnField); }

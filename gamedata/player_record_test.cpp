@@ -89,10 +89,10 @@ TEST(PlayerRecordTest, ReadsTextsByTheirLengthByteCutAtTwenty) {
                                   .Text(82, "Short Sword")
                                   .Text(131, "ABCDEFGHIJKLMNOPQRST", 200)
                                   .Record();
-  EXPECT_EQ(record.name().str(), "Ann");
-  EXPECT_EQ(record.weaponName().str(), "Short Sword");
-  EXPECT_EQ(record.armourName().str(), "ABCDEFGHIJKLMNOPQRST");
-  EXPECT_EQ(TestRecord().Text(0, "", 0).Record().name().str(), "");
+  EXPECT_EQ(record.name(), "Ann");
+  EXPECT_EQ(record.weaponName(), "Short Sword");
+  EXPECT_EQ(record.armourName(), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(TestRecord().Text(0, "", 0).Record().name(), "");
 }
 
 TEST(PlayerRecordTest, SettersWriteLittleEndianAndLeaveNeighboursAlone) {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <string>
+#include <utility>
 
 #include "gamedata/lock.h"
 #include "platform/errors.h"
@@ -15,28 +15,44 @@ namespace veldrank {
 
 namespace {
 
-/// Puts records (and their display names, when built) 0 to order.size() - 1 into
-/// the order given: entry i receives the entry that was at order[i].
-void Rearrange(PlayerTable& table, const std::vector<std::size_t>& order) {
-  std::vector<PlayerRecord> records(order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) records[i] = table.records[order[i]];
-  std::copy(records.begin(), records.end(), table.records.begin());
+/// Puts the entries of `entries` 0 to order.size() - 1 into the order given:
+/// entry i receives the entry that was at order[i]. Those behind stay.
+template <typename Entry>
+void Rearrange(std::vector<Entry>& entries, const std::vector<std::size_t>& order) {
+  std::vector<Entry> ordered;
+  ordered.reserve(entries.size());
+  for (const std::size_t from : order) ordered.push_back(std::move(entries[from]));
+  for (std::size_t i = order.size(); i < entries.size(); ++i) {
+    ordered.push_back(std::move(entries[i]));
+  }
+  entries.swap(ordered);
+}
+
+/// Orders the records in use (and their display names, when built) stably by
+/// the keys given for them, highest first.
+void OrderByKeys(PlayerTable& table, const std::vector<std::int64_t>& keys) {
+  // Each key beside its record's number: the sort then reads no other memory.
+  struct Keyed {
+    std::int64_t key;
+    std::size_t record;
+  };
+  std::vector<Keyed> keyed(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) keyed[i] = {keys[i], i};
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+  std::vector<std::size_t> order(keyed.size());
+  bool unchanged = true;
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    order[i] = keyed[i].record;
+    unchanged = unchanged && order[i] == i;
+  }
+  if (unchanged) return;
+  Rearrange(table.records, order);
   if (table.displayNames.empty()) return;
   if (table.displayNames.size() < table.records.size()) {
     table.displayNames.resize(table.records.size());
   }
-  std::vector<DisplayName> names(order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) names[i] = table.displayNames[order[i]];
-  std::copy(names.begin(), names.end(), table.displayNames.begin());
-}
-
-/// Orders the records in use stably by the keys given for them, highest first.
-void OrderByKeys(PlayerTable& table, const std::vector<std::int64_t>& keys) {
-  std::vector<std::size_t> order(keys.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](std::size_t a, std::size_t b) { return keys[a] > keys[b]; });
-  Rearrange(table, order);
+  Rearrange(table.displayNames, order);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ PlayerTable TableOf(const std::vector<TestRecord>& records) {
 
 std::vector<std::string> Names(const PlayerTable& table, int count) {
   std::vector<std::string> names;
-  for (int n = 0; n < count; ++n) names.push_back(table.records[n].name().str());
+  for (int n = 0; n < count; ++n) names.push_back(std::string(table.records[n].name()));
   return names;
 }
 
@@ -96,7 +96,7 @@ TEST(OrderByKeyTest, StableHighestFirstWithDisplayNamesAlongside) {
   OrderByKey(table, [](const PlayerRecord& r) { return r.gold(); });
   EXPECT_THAT(Names(table, 5), ElementsAre("B", "E", "A", "C", "D"));
   for (int n = 0; n < 5; ++n) {
-    EXPECT_EQ(table.displayNames[n].str(), "  `6" + table.records[n].name().str());
+    EXPECT_EQ(table.displayNames[n].str(), "  `6" + std::string(table.records[n].name()));
   }
 }
 
@@ -241,7 +241,7 @@ TEST_F(ReadPlayerFileTest, WholeRecordsInFileOrder) {
     EXPECT_EQ(table_.lastIndex, c.records - 1);
     ASSERT_EQ(table_.records.size(), static_cast<std::size_t>(c.records));
     for (int n = 0; n < c.records; ++n)
-      EXPECT_EQ(table_.records[n].name().str(), "P" + std::to_string(n));
+      EXPECT_EQ(table_.records[n].name(), "P" + std::to_string(n));
   }
 }
 
@@ -252,7 +252,7 @@ TEST_F(ReadPlayerFileTest, BeyondTheTablesRoomRecordsArePassedOver) {
   EXPECT_EQ(read.recordsPassedOver, 3);
   EXPECT_EQ(table_.lastIndex, 150);
   ASSERT_EQ(table_.records.size(), 151u);
-  EXPECT_EQ(table_.records[150].name().str(), "P150");
+  EXPECT_EQ(table_.records[150].name(), "P150");
 }
 
 TEST_F(ReadPlayerFileTest, DeletedPlayersAreNobodysSpouse) {

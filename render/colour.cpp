@@ -1,6 +1,7 @@
 #include "render/colour.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "base/text.h"
@@ -16,11 +17,19 @@ constexpr std::string_view FirstOfText(std::string_view text) {
   return text.substr(0, Text255::kMaxLength);
 }
 
-constexpr const ColourCode* FindColourCode(char code) {
-  for (const ColourCode& entry : ColourCodeTable) {
-    if (entry.code == code) return &entry;
+// For each byte, 1 + its entry's index in ColourCodeTable; 0 for a byte that is no code.
+constexpr std::array<std::uint8_t, 256> MakeCodeIndex() {
+  std::array<std::uint8_t, 256> index{};
+  for (std::size_t i = 0; i < ColourCodeTable.size(); ++i) {
+    index[static_cast<unsigned char>(ColourCodeTable[i].code)] = static_cast<std::uint8_t>(i + 1);
   }
-  return nullptr;
+  return index;
+}
+constexpr std::array<std::uint8_t, 256> kCodeIndex = MakeCodeIndex();
+
+constexpr const ColourCode* FindColourCode(char code) {
+  const std::uint8_t entry = kCodeIndex[static_cast<unsigned char>(code)];
+  return entry == 0 ? nullptr : &ColourCodeTable[entry - 1];
 }
 
 constexpr char HexDigit(int value) { return char(value < 10 ? '0' + value : 'A' + value - 10); }
@@ -59,6 +68,120 @@ constexpr std::size_t TildeSequenceLength(char letter) {
   }
 }
 
+// The first step of the plain rendering, made on the stack: no text of it is
+// longer than 255 characters, though a tilde form may be written past the end
+// before it is cut.
+class TildeText {
+ public:
+  explicit TildeText(std::string_view text);
+  std::string_view view() const { return {chars_.data(), size_}; }
+
+ private:
+  std::array<char, Text255::kMaxLength + 4> chars_;
+  std::size_t size_ = 0;
+};
+
+TildeText::TildeText(std::string_view text) {
+  text = FirstOfText(text);
+  // The text's own characters from `pos` to `end` are still to come; the result
+  // and they together never pass 255 characters.
+  std::size_t pos = 0;
+  std::size_t end = text.size();
+  while (pos < end) {
+    std::size_t backtick = text.find(kBacktick, pos);
+    if (backtick == std::string_view::npos || backtick > end) backtick = end;
+    text.copy(chars_.data() + size_, backtick - pos, pos);
+    size_ += backtick - pos;
+    pos = backtick;
+    if (pos == end) break;
+    if (pos + 1 == end) break;  // a trailing backtick is removed
+    const char code = AsciiUpper(text[pos + 1]);
+    if (const ColourCode* entry = FindColourCode(code)) {
+      entry->tildeForm.copy(chars_.data() + size_, entry->tildeForm.size());
+      size_ += entry->tildeForm.size();
+      pos += 2;
+      // The longer form pushes the end of the text out; what passes 255 is lost,
+      // at last the form itself.
+      if (size_ >= Text255::kMaxLength) {
+        size_ = Text255::kMaxLength;
+        end = pos;
+      } else if (size_ + (end - pos) > Text255::kMaxLength) {
+        end = pos + (Text255::kMaxLength - size_);
+      }
+    } else if (code == 'B') {
+      pos += 2;
+    } else {
+      // The character after the backtick stays and is looked at again.
+      pos += 1;
+    }
+  }
+}
+
+// Calls keep() with each run of characters that the tilde sequences leave.
+template <typename Keep>
+void ForEachKeptRun(std::string_view text, Keep keep) {
+  text = FirstOfText(text);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t tilde = text.find(kTilde, pos);
+    if (tilde == std::string_view::npos) {
+      keep(text.substr(pos));
+      return;
+    }
+    if (tilde > pos) keep(text.substr(pos, tilde - pos));
+    const char letter = tilde + 1 < text.size() ? text[tilde + 1] : '\0';
+    pos = tilde + TildeSequenceLength(letter);
+  }
+}
+
+// The plain rendering, made on the stack.
+class PlainText {
+ public:
+  explicit PlainText(std::string_view text);
+  std::string_view view() const { return {chars_.data(), size_}; }
+
+ private:
+  bool DropCodes(std::string_view text);
+
+  std::array<char, Text255::kMaxLength> chars_;
+  std::size_t size_ = 0;
+};
+
+PlainText::PlainText(std::string_view text) {
+  text = FirstOfText(text);
+  if (text.find(kTilde) == std::string_view::npos && DropCodes(text)) return;
+  size_ = 0;
+  ForEachKeptRun(TildeText(text).view(), [this](std::string_view run) {
+    run.copy(chars_.data() + size_, run.size());
+    size_ += run.size();
+  });
+}
+
+// The short way for a text without tildes: each tilde form would be removed
+// whole, so the codes simply go. False when a tilde form would have reached past
+// 255 characters, where the cut then falls matters.
+bool PlainText::DropCodes(std::string_view text) {
+  std::size_t codes = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t backtick = text.find(kBacktick, pos);
+    if (backtick == std::string_view::npos) backtick = text.size();
+    text.copy(chars_.data() + size_, backtick - pos, pos);
+    size_ += backtick - pos;
+    if (backtick + 1 >= text.size()) break;  // no backtick left, or a trailing one
+    const char code = AsciiUpper(text[backtick + 1]);
+    if (FindColourCode(code) != nullptr) {
+      ++codes;
+      pos = backtick + 2;
+    } else if (code == 'B') {
+      pos = backtick + 2;
+    } else {
+      pos = backtick + 1;
+    }
+  }
+  return text.size() + 2 * codes <= Text255::kMaxLength;
+}
+
 }  // namespace
 
 std::optional<int> ColourNumberOf(char code) {
@@ -67,71 +190,58 @@ std::optional<int> ColourNumberOf(char code) {
   return entry->colour;
 }
 
-ColourText RenderAnsi(std::string_view text) {
+void AppendAnsi(std::string_view text, std::string* out) {
   text = FirstOfText(text);
-  std::string result;
-  result.reserve(Text255::kMaxLength + ColourCodeTable[0].ansi.size());
+  // Made on the stack, then appended at once; a sequence may be written past 255
+  // before the cut.
+  std::array<char, Text255::kMaxLength + ColourCodeTable[0].ansi.size()> chars;
+  std::size_t size = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::size_t backtick = text.find(kBacktick, pos);
-    if (backtick == std::string_view::npos) {
-      result += text.substr(pos);
-      break;
-    }
-    result += text.substr(pos, backtick - pos);
+    std::size_t backtick = text.find(kBacktick, pos);
+    if (backtick == std::string_view::npos) backtick = text.size();
+    // Each step adds at most 255 characters in all, and the text's own
+    // characters never take the result past 255.
+    const std::size_t room = Text255::kMaxLength - size;
+    const std::size_t run = backtick - pos < room ? backtick - pos : room;
+    text.copy(chars.data() + size, run, pos);
+    size += run;
+    if (backtick == text.size()) break;
     if (backtick + 1 < text.size()) {
-      if (const ColourCode* entry = FindColourCode(text[backtick + 1])) result += entry->ansi;
+      if (const ColourCode* entry = FindColourCode(text[backtick + 1])) {
+        entry->ansi.copy(chars.data() + size, entry->ansi.size());
+        size += entry->ansi.size();
+      }
     }
     // The character after a backtick is never output itself.
     pos = backtick + 2;
-    if (result.size() >= Text255::kMaxLength) break;
+    if (size >= Text255::kMaxLength) break;
   }
   // What does not fit is lost, even inside an escape sequence.
+  out->append(chars.data(), size < Text255::kMaxLength ? size : Text255::kMaxLength);
+}
+
+ColourText RenderAnsi(std::string_view text) {
+  std::string result;
+  result.reserve(Text255::kMaxLength + ColourCodeTable[0].ansi.size());
+  AppendAnsi(text, &result);
   return ColourText(result);
 }
 
-Text255 ToTildeCodes(std::string_view text) {
-  std::string work(FirstOfText(text));
-  // Everything before `pos` is settled and holds no backtick.
-  std::size_t pos = 0;
-  while ((pos = work.find(kBacktick, pos)) != std::string::npos) {
-    if (pos + 1 == work.size()) {
-      work.erase(pos, 1);
-      break;
-    }
-    const char code = AsciiUpper(work[pos + 1]);
-    if (const ColourCode* entry = FindColourCode(code)) {
-      work.replace(pos, 2, entry->tildeForm);
-      if (work.size() > Text255::kMaxLength) work.resize(Text255::kMaxLength);
-      pos += entry->tildeForm.size();
-    } else if (code == 'B') {
-      work.erase(pos, 2);
-    } else {
-      // The character after the backtick stays and is looked at again.
-      work.erase(pos, 1);
-    }
-  }
-  return Text255(work);
-}
+Text255 ToTildeCodes(std::string_view text) { return Text255(TildeText(text).view()); }
 
 Text255 StripTildeCodes(std::string_view text) {
-  text = FirstOfText(text);
-  std::string result;
-  result.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t tilde = text.find(kTilde, pos);
-    if (tilde == std::string_view::npos) {
-      result += text.substr(pos);
-      break;
-    }
-    result += text.substr(pos, tilde - pos);
-    const char letter = tilde + 1 < text.size() ? text[tilde + 1] : '\0';
-    pos = tilde + TildeSequenceLength(letter);
-  }
-  return Text255(result);
+  Text255 result;
+  ForEachKeptRun(text, [&result](std::string_view run) { result += run; });
+  return result;
 }
 
-Text255 RenderPlain(std::string_view text) { return StripTildeCodes(ToTildeCodes(text)); }
+void AppendPlain(std::string_view text, std::string* out) { out->append(PlainText(text).view()); }
+
+void AppendPlain(std::string_view text, Text255* out) { *out += PlainText(text).view(); }
+
+std::size_t PlainLength(std::string_view text) { return PlainText(text).view().size(); }
+
+Text255 RenderPlain(std::string_view text) { return Text255(PlainText(text).view()); }
 
 }  // namespace veldrank

@@ -5,7 +5,9 @@
 #define VELDRANK_RENDER_COLOUR_H_
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/bounded_text.h"
@@ -54,6 +56,16 @@ ColourText RenderAnsi(std::string_view text);
 /// The text without codes and tilde sequences: ToTildeCodes, then StripTildeCodes.
 /// Never fails.
 Text255 RenderPlain(std::string_view text);
+
+/// RenderAnsi appended to `out`; the cut at 255 counts only the characters appended.
+void AppendAnsi(std::string_view text, std::string* out);
+
+/// RenderPlain appended to `out`.
+void AppendPlain(std::string_view text, std::string* out);
+void AppendPlain(std::string_view text, Text255* out);
+
+/// The length of RenderPlain(text), without making it.
+std::size_t PlainLength(std::string_view text);
 
 /// First step of RenderPlain: each code becomes its tilde form, "`B"/"`b" vanishes,
 /// any other backtick is removed alone. The end is cut where the text would pass 255.

@@ -30,5 +30,21 @@ void BM_RenderPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPlain);
 
+// Both files' lines of a row as a bulletin writes them: into one buffer kept
+// from line to line.
+void BM_AppendAnsiAndPlain(benchmark::State& state) {
+  const std::string row = BulletinRow();
+  std::string line;
+  for (auto _ : state) {
+    line.clear();
+    AppendAnsi(row, &line);
+    benchmark::DoNotOptimize(line);
+    line.clear();
+    AppendPlain(row, &line);
+    benchmark::DoNotOptimize(line);
+  }
+}
+BENCHMARK(BM_AppendAnsiAndPlain);
+
 }  // namespace
 }  // namespace veldrank

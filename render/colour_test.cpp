@@ -96,5 +96,39 @@ TEST(RenderCutTest, PlainRenderingOfAFullLineWithCodesLosesItsEnd) {
   EXPECT_EQ(RenderPlain(std::string(253, 'a') + "`1").str(), std::string(253, 'a'));
 }
 
+TEST(RenderCutTest, PlainRenderingKeepsWhatFitsBesideTheGrownCodes) {
+  // "`1" grows by two characters: the text still fits in 255, or loses "`xb".
+  struct Case {
+    std::string text;
+    std::string plain;
+  };
+  const Case cases[] = {
+      {"`1" + std::string(248, 'a') + "`xb", std::string(248, 'a') + "xb"},
+      {"`1" + std::string(249, 'a') + "`xb", std::string(249, 'a') + "x"},
+      {"`1" + std::string(250, 'a') + "`xb", std::string(250, 'a')},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RenderPlain(c.text).str(), c.plain) << c.text.size();
+    EXPECT_EQ(PlainLength(c.text), c.plain.size()) << c.text.size();
+  }
+}
+
+TEST(AppendRenderingTest, AddsToWhatTheLineHoldsAndCutsOnlyItsOwnPart) {
+  std::string line = "row: ";
+  AppendAnsi("`%a", &line);
+  AppendPlain("`%b~Zc", &line);
+  EXPECT_EQ(line, "row: \033[1;37mabc");
+
+  line = std::string(300, '-');
+  AppendAnsi(std::string(300, 'z'), &line);
+  EXPECT_EQ(line, std::string(300, '-') + std::string(255, 'z'));
+  AppendPlain(std::string(300, 'y'), &line);
+  EXPECT_EQ(line.size(), 300u + 255u + 255u);
+
+  Text255 text(std::string(250, 'x'));
+  AppendPlain("`1abcdefg", &text);
+  EXPECT_EQ(text.str(), std::string(250, 'x') + "abcde");
+}
+
 }  // namespace
 }  // namespace veldrank

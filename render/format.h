@@ -4,6 +4,7 @@
 #ifndef VELDRANK_RENDER_FORMAT_H_
 #define VELDRANK_RENDER_FORMAT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,6 +28,20 @@ Text255 NumberText(std::int32_t number);
 
 /// NumberText with a comma between groups of three digits; never a comma after the sign.
 Text255 GroupedNumber(std::int32_t number);
+
+/// Appends Spaces(count) to `text`.
+void AppendSpaces(int count, Text255* text);
+
+/// Appends PadToWidth(value, width, fill) to `text`.
+void AppendPadded(std::string_view value, std::uint8_t width, char fill, Text255* text);
+
+/// Makes the characters of `text` from `from` on into PadToWidth of them: cut to
+/// `width`, or filled up to it with `fill`, as far as the text's room goes.
+void PadFrom(std::size_t from, std::uint8_t width, char fill, Text255* text);
+
+/// Appends the value right-aligned in a column of `width`: Spaces of the width
+/// minus the value's length, then the value; a wider value gets no blanks.
+void AppendRightAligned(std::string_view value, int width, Text255* text);
 
 /// The text with a-z turned into A-Z; every other character unchanged.
 Text255 UpperCase(std::string_view text);

@@ -46,6 +46,41 @@ TEST(PadToWidthTest, GivesExactlyWidthCharacters) {
   }
 }
 
+TEST(AppendColumnTest, AddsToTheTextUpToItsRoom) {
+  struct Case {
+    std::string text;
+    std::string value;
+    int width;
+    std::string padded;
+    std::string rightAligned;
+  };
+  const Case cases[] = {
+      {"ab", "12", 5, "ab12   ", "ab   12"},
+      {"ab", "123456", 4, "ab1234", "ab123456"},
+      {"", "", 3, "   ", "   "},
+      {"ab", "12", 0, "ab", "ab12"},
+      {std::string(253, 'x'), "12", 5, std::string(253, 'x') + "12", std::string(253, 'x') + "  "},
+  };
+  for (const Case& c : cases) {
+    Text255 padded = c.text;
+    AppendPadded(c.value, static_cast<std::uint8_t>(c.width), ' ', &padded);
+    EXPECT_EQ(padded.str(), c.padded) << c.value << "/" << c.width;
+    Text255 aligned = c.text;
+    AppendRightAligned(c.value, c.width, &aligned);
+    EXPECT_EQ(aligned.str(), c.rightAligned) << c.value << "/" << c.width;
+  }
+}
+
+TEST(PadFromTest, CutsOrFillsTheEndOfTheText) {
+  Text255 text = "ab12345";
+  PadFrom(2, 3, '.', &text);
+  EXPECT_EQ(text.str(), "ab123");
+  PadFrom(2, 6, '.', &text);
+  EXPECT_EQ(text.str(), "ab123...");
+  PadFrom(9, 4, '.', &text);  // past the end: nothing to pad
+  EXPECT_EQ(text.str(), "ab123...");
+}
+
 TEST(NumberTextTest, GivesPlainAndGroupedDecimals) {
   struct Case {
     std::int32_t number;

@@ -1,6 +1,8 @@
 #include "render/html_page.h"
 
+#include <array>
 #include <charconv>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,35 +21,49 @@ namespace {
 // anyone's: far more than any bulletin holds.
 constexpr std::size_t kPlainReadLimit = 1024 * 1024;
 
+// The bytes that a page does not show as they are: the three of HTML's markup
+// and every byte 128-255.
+constexpr std::array<bool, 256> MakeEscapedBytes() {
+  std::array<bool, 256> escaped{};
+  for (std::size_t byte = 128; byte < escaped.size(); ++byte) escaped[byte] = true;
+  escaped['<'] = escaped['>'] = escaped['&'] = true;
+  return escaped;
+}
+constexpr std::array<bool, 256> kEscaped = MakeEscapedBytes();
+
 }  // namespace
 
-std::string HtmlLine(std::string_view plainLine) {
-  std::string html;
-  html.reserve(plainLine.size() + 16);
+void AppendHtmlLine(std::string_view plainLine, std::string* out) {
   std::size_t start = 0;  // the characters from here on are copied as they are
   for (std::size_t i = 0; i < plainLine.size(); ++i) {
     const char c = plainLine[i];
     const auto byte = static_cast<unsigned char>(c);
-    if (c != '<' && c != '>' && c != '&' && byte < 128) continue;
-    html.append(plainLine, start, i - start);
+    if (!kEscaped[byte]) continue;
+    out->append(plainLine, start, i - start);
     start = i + 1;
     if (c == '<') {
-      html += "&lt;";
+      out->append("&lt;");
     } else if (c == '>') {
-      html += "&gt;";
+      out->append("&gt;");
     } else if (c == '&') {
-      html += "&amp;";
+      out->append("&amp;");
     } else {
       char digits[8];
       const auto [end, error] = std::to_chars(digits, digits + sizeof digits,
                                               static_cast<unsigned long>(Cp437CodePoint(byte)));
       (void)error;  // a code point has at most 5 digits
-      html += "&#";
-      html.append(digits, static_cast<std::size_t>(end - digits));
-      html += ';';
+      out->append("&#");
+      out->append(digits, static_cast<std::size_t>(end - digits));
+      out->push_back(';');
     }
   }
-  html.append(plainLine, start, plainLine.size() - start);
+  out->append(plainLine, start, plainLine.size() - start);
+}
+
+std::string HtmlLine(std::string_view plainLine) {
+  std::string html;
+  html.reserve(plainLine.size() + 16);
+  AppendHtmlLine(plainLine, &html);
   return html;
 }
 
@@ -67,10 +83,17 @@ void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::stri
   CheckFileOperation(error, "creating", fs, html);
 
   TextLineReader lines(*plainFile, kPlainReadLimit, Text255::kMaxLength);
-  auto writeLine = [&](std::string_view line) {
-    std::string bytes(line);
+  // One buffer for every line, so that its room is reused.
+  std::string bytes;
+  auto writeBytes = [&] {
     bytes += kDosLineEnd;
-    CheckFileOperation(page->Write(bytes), "writing", fs, html);
+    const int written = page->Write(bytes);
+    bytes.clear();
+    CheckFileOperation(written, "writing", fs, html);
+  };
+  auto writeLine = [&](std::string_view line) {
+    bytes += line;
+    writeBytes();
   };
   writeLine("<HTML>");
   // The title is a script's list name or a fixed text: shown by the browser as it reads.
@@ -79,7 +102,10 @@ void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::stri
   writeLine(" ");
   writeLine("<PRE>");
   std::string line;
-  while (lines.Next(&line)) writeLine(HtmlLine(line));
+  while (lines.Next(&line)) {
+    AppendHtmlLine(line, &bytes);
+    writeBytes();
+  }
   CheckFileOperation(lines.error(), "reading", fs, plain);
   writeLine("</PRE>");
   writeLine(" ");

@@ -17,12 +17,16 @@ class FileSystem;
 /// unchanged. The result is not cut, however long it grows. Never fails.
 std::string HtmlLine(std::string_view plainLine);
 
+/// HtmlLine appended to `out`.
+void AppendHtmlLine(std::string_view plainLine, std::string* out);
+
 /// Makes base.htm from the plain file base.ASC (found without regard to letter
-/// case; its lock is base.ASX, the one it was written under), replacing an existing page; each
-/// copied line is cut to 255 characters before it is escaped. Returns without writing anything when
-/// the plain file is not readable. Throws RunStop ("reading", "creating", "writing", "closing" with
-/// the path) when the plain file cannot be read after all or the page cannot be created, written or
-/// closed; the lock files are then left as they stand.
+/// case; its lock is base.ASX, the one it was written under), replacing an
+/// existing page; each copied line is cut to 255 characters before it is
+/// escaped. Returns without writing anything when the plain file is not
+/// readable. Throws RunStop ("reading", "creating", "writing", "closing" with
+/// the path) when the plain file cannot be read after all or the page cannot
+/// be created, written or closed; the lock files are then left as they stand.
 void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::string_view title);
 
 }  // namespace veldrank

@@ -13,42 +13,49 @@
 namespace veldrank {
 namespace {
 
-std::optional<Text255> Cell(std::string_view text) { return Text255(text); }
-
-template <NumberField kField>
-std::optional<Text255> Grouped(const PlayerRecord& record, bool) {
-  return GroupedNumber(record.ReadNumber(kField));
+bool Cell(std::string_view text, ColourText* row) {
+  *row += text;
+  return true;
 }
 
 template <NumberField kField>
-std::optional<Text255> Plain(const PlayerRecord& record, bool) {
-  return NumberText(record.ReadNumber(kField));
+bool Grouped(const PlayerRecord& record, bool, ColourText* row) {
+  return Cell(GroupedNumber(record.ReadNumber(kField)), row);
+}
+
+template <NumberField kField>
+bool Plain(const PlayerRecord& record, bool, ColourText* row) {
+  return Cell(NumberText(record.ReadNumber(kField)), row);
 }
 
 template <std::size_t kOffset>
-std::optional<Text255> Name(const PlayerRecord& record, bool) {
-  return RenderPlain(record.ReadText(kOffset));
+bool Name(const PlayerRecord& record, bool, ColourText* row) {
+  AppendPlain(record.ReadText(kOffset), row);
+  return true;
 }
 
-std::optional<Text255> TotalGold(const PlayerRecord& record, bool goldOverflow) {
-  if (goldOverflow) return Cell("2+ Billion");
-  return GroupedNumber(record.WrappedGoldTotal());
+bool TotalGold(const PlayerRecord& record, bool goldOverflow, ColourText* row) {
+  if (goldOverflow) return Cell("2+ Billion", row);
+  return Cell(GroupedNumber(record.WrappedGoldTotal()), row);
 }
 
-std::optional<Text255> ClassName(const PlayerRecord& record, bool) {
+bool ClassName(const PlayerRecord& record, bool, ColourText* row) {
   switch (record.playerClass()) {
     case 1:
-      return Cell("Knight");
+      return Cell("Knight", row);
     case 2:
-      return Cell("Wizard");
+      return Cell("Wizard", row);
     case 3:
-      return Cell("Thief ");
+      return Cell("Thief ", row);
     default:
-      return std::nullopt;
+      return false;
   }
 }
 
-std::optional<Text255> Mastered(const PlayerRecord& record, bool) { return MasteredFlags(record); }
+bool Mastered(const PlayerRecord& record, bool, ColourText* row) {
+  AppendMasteredFlags(record, row);
+  return true;
+}
 
 using enum CellForm;
 
@@ -80,24 +87,40 @@ constexpr std::array<Column, 34> kColumnCatalogue = {{
     {"FOREST", "`#FOREST", 3, 8, kPadded, Grouped<kForestFightsField>},
     {"HUMAN", "`#HUMAN", 4, 8, kPadded, Grouped<kHumanFightsField>},
     {"GENDER", "`#GENDER", 2, 8, kPadded,
-     [](const PlayerRecord& r, bool) { return Cell(r.sex() == 5 ? "Female" : "Male"); }},
+     [](const PlayerRecord& r, bool, ColourText* row) {
+       return Cell(r.sex() == 5 ? "Female" : "Male", row);
+     }},
     {"STATUS", "`#STATUS", 2, 8, kPadded,
-     [](const PlayerRecord& r, bool) { return Cell(r.dead() == 5 ? "Dead" : "Alive"); }},
+     [](const PlayerRecord& r, bool, ColourText* row) {
+       return Cell(r.dead() == 5 ? "Dead" : "Alive", row);
+     }},
     {"WINS", "`#GAMES", 3, 8, kPadded, Grouped<kWinsField>},
     {"HORSE", "`#HORSE", 3, 8, kPadded,
-     [](const PlayerRecord& r, bool) { return Cell(r.horse() == 1 ? "Yes " : "No "); }},
+     [](const PlayerRecord& r, bool, ColourText* row) {
+       return Cell(r.horse() == 1 ? "Yes " : "No ", row);
+     }},
     {"INN", "`#INN", 3, 6, kPadded,
-     [](const PlayerRecord& r, bool) { return Cell(r.inInn() == 5 ? "Yes " : "No "); }},
+     [](const PlayerRecord& r, bool, ColourText* row) {
+       return Cell(r.inInn() == 5 ? "Yes " : "No ", row);
+     }},
     {"BARDSONG", "`#BARD", 3, 8, kPadded,
-     [](const PlayerRecord& r, bool) { return Cell(r.heardBard() == 5 ? "Yes " : "No "); }},
+     [](const PlayerRecord& r, bool, ColourText* row) {
+       return Cell(r.heardBard() == 5 ? "Yes " : "No ", row);
+     }},
     {"CLASS", "`#CLASS", 3, 8, kPadded, ClassName},
     {"LASTTIME", "`#LAST ON", 2, 9, kPadded, Plain<kLastTimeField>},
     {"ONLINE", "`#ONLINE", 2, 8, kPadded,
-     [](const PlayerRecord& r, bool) { return Cell(r.online() != 0 ? "Yes" : "No "); }},
+     [](const PlayerRecord& r, bool, ColourText* row) {
+       return Cell(r.online() != 0 ? "Yes" : "No ", row);
+     }},
     {"SPIRITS", "`#SPIRITS", 2, 9, kPadded,
-     [](const PlayerRecord& r, bool) { return Cell(r.spirits() != 0 ? "Yes" : "No "); }},
+     [](const PlayerRecord& r, bool, ColourText* row) {
+       return Cell(r.spirits() != 0 ? "Yes" : "No ", row);
+     }},
     {"WEIRD", "`#WEIRD", 2, 7, kPadded,
-     [](const PlayerRecord& r, bool) { return Cell(r.weird() == 5 ? "Yes" : "No "); }},
+     [](const PlayerRecord& r, bool, ColourText* row) {
+       return Cell(r.weird() == 5 ? "Yes" : "No ", row);
+     }},
 }};
 
 }  // namespace
@@ -119,37 +142,48 @@ std::vector<std::string_view> ColumnWords(std::string_view columns) {
   return words;
 }
 
+std::vector<const Column*> KnownColumns(std::string_view columns) {
+  std::vector<const Column*> known;
+  for (const std::string_view word : ColumnWords(columns)) {
+    if (const Column* column = FindColumn(word)) known.push_back(column);
+  }
+  return known;
+}
+
 ColourText ColumnHeaderLine(std::string_view columns) {
   ColourText line = "`2    ";
-  for (const std::string_view word : ColumnWords(columns)) {
-    if (const Column* column = FindColumn(word)) {
-      line += column->header;
-      line += Spaces(column->blanksAfterHeader);
-    }
+  for (const Column* column : KnownColumns(columns)) {
+    line += column->header;
+    AppendSpaces(column->blanksAfterHeader, &line);
   }
   return TrimRight(line);
 }
 
 ColourText ScriptRow(PlayerTable& table, int n, std::string_view columns) {
-  const PlayerRecord& record = table.records.at(static_cast<std::size_t>(n));
-  ColourText row = PlayerMarks(record);
-  row += "`2";
-  const bool goldOverflow = CheckGoldTotal(table, n);
-  for (const std::string_view word : ColumnWords(columns)) {
-    const Column* column = FindColumn(word);
-    if (column == nullptr) continue;
-    const std::optional<Text255> value = column->value(record, goldOverflow);
-    if (!value) continue;
-    if (column->form == kPadded) {
-      row += "`!";
-      row += PadToWidth(*value, column->width, ' ');
-    } else {
-      row += *value;
-    }
-  }
-  row = TrimRight(row);
-  row += "`%";
+  ColourText row;
+  BuildScriptRow(table, n, KnownColumns(columns), &row);
   return row;
+}
+
+void BuildScriptRow(PlayerTable& table, int n, const std::vector<const Column*>& columns,
+                    ColourText* row) {
+  const PlayerRecord& record = table.records.at(static_cast<std::size_t>(n));
+  row->clear();
+  *row += PlayerMarks(record);
+  *row += "`2";
+  const bool goldOverflow = CheckGoldTotal(table, n);
+  for (const Column* column : columns) {
+    const std::size_t cellStart = row->size();
+    if (column->form == kPadded) *row += "`!";
+    const std::size_t valueStart = row->size();
+    if (!column->value(record, goldOverflow, row)) {
+      row->truncate(cellStart);
+      continue;
+    }
+    if (column->form == kPadded) PadFrom(valueStart, column->width, ' ', row);
+  }
+  row->truncate(LengthWithoutTrailingBlanks(*row));
+  *row += "`%";
 }
 
 }  // namespace veldrank

@@ -5,7 +5,6 @@
 #define VELDRANK_SCRIPT_COLUMNS_H_
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +29,9 @@ struct Column {
   int blanksAfterHeader;
   std::uint8_t width;
   CellForm form;
-  /// The cell's value; nullopt when the column adds nothing to this row.
-  std::optional<Text255> (*value)(const PlayerRecord& record, bool goldOverflow);
+  /// Appends the cell's value to `row`; false, with nothing appended, when the
+  /// column adds nothing to this row.
+  bool (*value)(const PlayerRecord& record, bool goldOverflow, ColourText* row);
 };
 
 /// The entry whose word equals `word` exactly; nullptr when there is none.
@@ -41,6 +41,9 @@ const Column* FindColumn(std::string_view word);
 /// included; what follows the last comma is no word.
 std::vector<std::string_view> ColumnWords(std::string_view columns);
 
+/// The known columns of a column list, in the order of its words.
+std::vector<const Column*> KnownColumns(std::string_view columns);
+
 /// "`2", four blanks, then each known column's header text and blanks, trimmed.
 ColourText ColumnHeaderLine(std::string_view columns);
 
@@ -48,6 +51,10 @@ ColourText ColumnHeaderLine(std::string_view columns);
 /// trimmed, then "`%". First clears a negative gold or bank of the record in the
 /// table (CheckGoldTotal), which the gold cells then show.
 ColourText ScriptRow(PlayerTable& table, int n, std::string_view columns);
+
+/// ScriptRow for the columns of KnownColumns, written into *row.
+void BuildScriptRow(PlayerTable& table, int n, const std::vector<const Column*>& columns,
+                    ColourText* row);
 
 }  // namespace veldrank
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "bulletins/frame.h"
 #include "context/batch_context.h"
@@ -36,8 +37,11 @@ void WriteScriptBulletin(BatchContext& run, const RhpScriptSettings& settings) {
   OrderByKey(table, [&key](const PlayerRecord& record) { return SortValue(key, record); });
 
   const int recordsInUse = std::min(table.lastIndex + 1, static_cast<int>(table.records.size()));
+  const std::vector<const Column*> columns = KnownColumns(settings.columns);
+  ColourText row;
   for (int n = 0; n < recordsInUse; ++n) {
-    files.WriteRow(ScriptRow(table, n, settings.columns));
+    BuildScriptRow(table, n, columns, &row);
+    files.WriteRow(row);
     files.PauseStep();
   }
   files.Close();

@@ -52,7 +52,7 @@ class ScriptBulletinTest : public ::testing::Test {
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (int n = 0; n <= t_.run.players.lastIndex; ++n) {
-      names.push_back(t_.run.players.records[static_cast<std::size_t>(n)].name().str());
+      names.push_back(std::string(t_.run.players.records[static_cast<std::size_t>(n)].name()));
     }
     return names;
   }
