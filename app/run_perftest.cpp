@@ -544,7 +544,8 @@ std::string WriteRequiredOperationsPlan(const BenchmarkInstallation& installatio
 
 // The program's batch run and `cp -r` replacing the same 54 files, measured in
 // turn in each iteration, beside a copy into an empty folder and the required
-// file operations alone (required_ops, started as the others are). Argument: unrelated files added
+// file operations alone (required_ops, started as the others are), without
+// and with the case-blind test for each lock. Argument: unrelated files added
 // to the game folder and to the bulletin folder. The time is the program's; the counters give each
 // figure per run and the ratios.
 void BM_RunAgainstCopy(benchmark::State& state) {
@@ -574,7 +575,10 @@ void BM_RunAgainstCopy(benchmark::State& state) {
   Spawn(installation, kCopyProgram, copy);  // the copies exist: each copy replaces them
   const std::vector<std::string> required = {VELDRANK_REQUIRED_OPS_PATH,
                                              WriteRequiredOperationsPlan(installation)};
-  std::chrono::nanoseconds runTime{0}, runCpuTime{0}, copyTime{0}, freshTime{0}, requiredTime{0};
+  std::vector<std::string> requiredTested = required;
+  requiredTested.push_back("--lock-tests");
+  std::chrono::nanoseconds runTime{0}, runCpuTime{0}, copyTime{0}, freshTime{0}, requiredTime{0},
+      testedTime{0};
   for (auto _ : state) {
     const std::chrono::nanoseconds cpuBefore = ChildrenCpuTime();
     auto start = std::chrono::steady_clock::now();
@@ -592,7 +596,10 @@ void BM_RunAgainstCopy(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     const int requiredCode = Spawn(installation, required[0], required);
     requiredTime += Elapsed(start);
-    if (runCode != 0 || copyCode != 0 || freshCode != 0 || requiredCode != 0) {
+    start = std::chrono::steady_clock::now();
+    const int testedCode = Spawn(installation, requiredTested[0], requiredTested);
+    testedTime += Elapsed(start);
+    if (runCode != 0 || copyCode != 0 || freshCode != 0 || requiredCode != 0 || testedCode != 0) {
       state.SkipWithError("a run or a copy failed");
       break;
     }
@@ -605,6 +612,7 @@ void BM_RunAgainstCopy(benchmark::State& state) {
   state.counters["cp_replacing_ms"] = Milliseconds(copyTime, n);
   state.counters["cp_fresh_ms"] = Milliseconds(freshTime, n);
   state.counters["required_ops_ms"] = Milliseconds(requiredTime, n);
+  state.counters["required_ops_tested_ms"] = Milliseconds(testedTime, n);
   state.counters["run_per_cp_replacing"] =
       std::chrono::duration<double>(runTime) / std::chrono::duration<double>(copyTime);
   const double peak = PeakMiB(installation, {});

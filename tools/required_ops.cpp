@@ -2,12 +2,13 @@
 // for the whole-run benchmark to start beside the real one: the lock
 // convention (the lock made exclusively, then removed) around every file read
 // and written, and every file written whole (the old file's attributes read,
-// the new content written beside it and renamed over it). The test for a lock
-// file in another letter case is left out: its cost depends on how it is
-// made. Nothing is parsed or rendered: the bytes written are those of
-// reference copies.
+// the new content written beside it and renamed over it). With --lock-tests
+// each lock is first tested for in any letter case, as the program's file
+// system tests it; without, that test is left out, since its cost depends on
+// how it is made. Nothing is parsed or rendered: the bytes written are those
+// of reference copies.
 //
-// Usage: required_ops PLAN, where each line of PLAN is "R", a tab and a path
+// Usage: required_ops PLAN [--lock-tests], where each line of PLAN is "R", a tab and a path
 // (a file read under its lock), or "W", a tab, a reference file, a tab and a
 // target (the target replaced by the bytes of the reference under the
 // target's lock). Exit code 0, or 1 on the first failure.
@@ -20,21 +21,27 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace {
 
-bool MakeLock(const std::string& lock) {
+// `lockTests`: the host's file system when locks are tested for first; null
+// otherwise.
+bool MakeLock(veldrank::FileSystem* lockTests, const std::string& lock) {
+  if (lockTests != nullptr && lockTests->CanRead(lock)) return false;  // no one else runs here
   const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   return fd >= 0 && close(fd) == 0;
 }
 
 std::string LockOf(const std::string& path) { return path.substr(0, path.size() - 1) + "X"; }
 
-bool ReadUnderLock(const std::string& path) {
+bool ReadUnderLock(veldrank::FileSystem* lockTests, const std::string& path) {
   const std::string lock = LockOf(path);
-  if (!MakeLock(lock)) return false;
+  if (!MakeLock(lockTests, lock)) return false;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   char buffer[64 * 1024];
@@ -45,7 +52,8 @@ bool ReadUnderLock(const std::string& path) {
   return got == 0 && unlink(lock.c_str()) == 0;
 }
 
-bool ReplaceUnderLock(const std::string& reference, const std::string& target) {
+bool ReplaceUnderLock(veldrank::FileSystem* lockTests, const std::string& reference,
+                      const std::string& target) {
   std::string bytes;
   {
     std::ifstream in(reference, std::ios::binary);
@@ -53,7 +61,7 @@ bool ReplaceUnderLock(const std::string& reference, const std::string& target) {
     if (!in && !in.eof()) return false;
   }
   const std::string lock = LockOf(target);
-  if (!MakeLock(lock)) return false;
+  if (!MakeLock(lockTests, lock)) return false;
   struct stat old;
   const mode_t mode = lstat(target.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0666;
   const std::string temporary = target + ".$$$";
@@ -68,10 +76,13 @@ bool ReplaceUnderLock(const std::string& reference, const std::string& target) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: required_ops PLAN\n", stderr);
+  const bool lockTests = argc == 3 && std::string_view(argv[2]) == "--lock-tests";
+  if (argc != 2 && !lockTests) {
+    std::fputs("usage: required_ops PLAN [--lock-tests]\n", stderr);
     return 2;
   }
+  std::unique_ptr<veldrank::FileSystem> fs;
+  if (lockTests) fs = veldrank::MakeHostFileSystem();
   std::ifstream plan(argv[1]);
   std::string line;
   while (std::getline(plan, line)) {
@@ -80,9 +91,10 @@ int main(int argc, char** argv) {
     const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
     bool ok = false;
     if (line.starts_with("R\t")) {
-      ok = ReadUnderLock(line.substr(first + 1));
+      ok = ReadUnderLock(fs.get(), line.substr(first + 1));
     } else if (line.starts_with("W\t") && second != std::string::npos) {
-      ok = ReplaceUnderLock(line.substr(first + 1, second - first - 1), line.substr(second + 1));
+      ok = ReplaceUnderLock(fs.get(), line.substr(first + 1, second - first - 1),
+                            line.substr(second + 1));
     }
     if (!ok) {
       std::fprintf(stderr, "required_ops: %s failed: %s\n", line.c_str(), std::strerror(errno));
