@@ -547,6 +547,19 @@ TEST_P(CaseBlindLookupTest, SeesEveryChangeMadeBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(FolderSizes, CaseBlindLookupTest, ::testing::Values(50, 1000));
 
+// The first lookup in a large folder reads only part of it before watching it;
+// a name anywhere in the folder is found all the same, each time by a file
+// system that has not looked there before.
+TEST_F(PosixFileSystemTest, FirstLookupInALargeFolderFindsANameAnywhereInIt) {
+  std::filesystem::create_directories(dir / "big");
+  for (int i = 0; i < 2000; ++i) WriteHostFile(dir / "big/file" + std::to_string(i), "");
+  for (int i = 0; i < 2000; i += 97) {
+    const std::string name = dir / "big/FILE" + std::to_string(i);
+    EXPECT_TRUE(MakeHostFileSystem()->CanRead(name)) << name;
+    EXPECT_FALSE(MakeHostFileSystem()->CanRead(name + "X")) << name;
+  }
+}
+
 TEST_F(PosixFileSystemTest, ReadsInPiecesAndKnowsSize) {
   WriteHostFile(dir / "PLAYER.DAT", std::string("abcdef\0gh", 9));
   int error = -1;
