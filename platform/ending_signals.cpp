@@ -108,7 +108,12 @@ extern "C" void EndOnSignal(int signalNumber) {
   }
   const int savedErrno = errno;
   for (HeldPath& held : g_held) {
-    if (held.inUse) unlink(held.path);
+    // Let go at once: a second ending signal that runs this handler again
+    // before the program ends must not remove a name another program took.
+    if (held.inUse) {
+      unlink(held.path);
+      held.inUse = 0;
+    }
   }
   PutTerminalBack();
   if (g_stdoutIsTerminal) {
@@ -137,8 +142,11 @@ void CatchStop() {
   sigaction(SIGTSTP, &action, nullptr);
 }
 
+// A stop and a continue that wait cancel each other as the kernel's pending
+// ones do: the later one stays.
 extern "C" void StopOnSignal(int) {
   if (g_stepsUnderWay > 0) {
+    g_continueWaiting = 0;
     g_stopWaiting = 1;
     return;
   }
@@ -162,6 +170,7 @@ extern "C" void StopOnSignal(int) {
 // have set the terminal to its own mode meanwhile.
 extern "C" void ContinueOnSignal(int) {
   if (g_stepsUnderWay > 0) {
+    g_stopWaiting = 0;
     g_continueWaiting = 1;
     return;
   }

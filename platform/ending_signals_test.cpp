@@ -1,6 +1,7 @@
 #include "platform/ending_signals.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -70,6 +71,36 @@ TEST(EndingSignalsDeathTest, SignalOutsideAStepEndsTheProgramAtOnce) {
       ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_FALSE(std::filesystem::exists(held));
   EXPECT_FALSE(std::filesystem::exists(after));
+}
+
+// A stop and then a continue during a step leave the program running, as the
+// pair does outside a step; a stop alone stops it at the step's end.
+TEST(EndingSignalsTest, StopThenContinueDuringAStepCancelEachOther) {
+  for (const bool continued : {true, false}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A group of its own, with its parent outside it: not orphaned, so that
+      // a stop is not discarded.
+      setpgid(0, 0);
+      InstallEndingSignalHandlers();
+      {
+        const EndingSignalsBlocked step;
+        raise(SIGTSTP);
+        if (continued) raise(SIGCONT);
+      }
+      std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    if (WIFSTOPPED(status)) kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    if (continued) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    } else {
+      EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    }
+  }
 }
 
 }  // namespace
