@@ -194,15 +194,18 @@ class NameSet {
 // Calls `each` with the name of every entry of the folder `path` but "." and
 // "..", until it returns false. Returns 0, or the error number of opening or
 // reading the folder. Read straight with getdents64: a folder opened for the
-// C library's readdir costs one more system call each time.
+// C library's readdir costs one more system call each time. `chunk`: bytes
+// asked for at a time (the kernel reads as many entries as fit), at most 32 KiB.
+constexpr std::size_t kLargestChunk = 32 * 1024;
 template <typename Each>
-int ForEachEntry(const std::string& path, Each each) {
+int ForEachEntry(const std::string& path, Each each, std::size_t chunk = kLargestChunk) {
   const int fd = OpenRetrying(path, O_RDONLY | O_DIRECTORY);
   if (fd < 0) return errno;
-  alignas(dirent64) char buffer[32 * 1024];
+  alignas(dirent64) char buffer[kLargestChunk];
+  if (chunk > sizeof buffer) chunk = sizeof buffer;
   int error = 0;
   for (bool going = true; going;) {
-    const ssize_t got = getdents64(fd, buffer, sizeof buffer);
+    const ssize_t got = getdents64(fd, buffer, chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
     if (got <= 0) break;
@@ -229,16 +232,25 @@ std::optional<std::string> ScanCaseBlind(const std::string& path, std::string_vi
   std::optional<std::string> best;
   std::size_t entries = 0;
   *cut = false;
-  const int error = ForEachEntry(path, [&](std::string_view entry) {
-    if (++entries > limit) {
-      *cut = true;
-      return false;
-    }
-    if (!EqualIgnoringAsciiCase(entry, name)) return true;
-    // std::string compares as unsigned bytes, which is the byte order wanted.
-    if (entry == name || !best || entry < *best) best = std::string(entry);
-    return entry != name;
-  });
+  // Asked for in chunks of about the limit's size (an entry of a usual name
+  // takes 32 to 48 bytes), so that a large folder costs little more than the
+  // entries looked at.
+  constexpr std::size_t kUsualEntryBytes = 48;
+  const std::size_t chunk =
+      limit < kLargestChunk / kUsualEntryBytes ? (limit + 1) * kUsualEntryBytes : kLargestChunk;
+  const int error = ForEachEntry(
+      path,
+      [&](std::string_view entry) {
+        if (++entries > limit) {
+          *cut = true;
+          return false;
+        }
+        if (!EqualIgnoringAsciiCase(entry, name)) return true;
+        // std::string compares as unsigned bytes, which is the byte order wanted.
+        if (entry == name || !best || entry < *best) best = std::string(entry);
+        return entry != name;
+      },
+      chunk);
   *listed = error == 0;
   return best;
 }
