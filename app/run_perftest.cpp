@@ -346,12 +346,18 @@ bool CheckOutput(benchmark::State& state, const BenchmarkInstallation& installat
   return false;
 }
 
+// Marks the benchmark skipped (with `why`, unless an error is set already);
+// the loop is still run through, as the framework wants.
+void Skip(benchmark::State& state, const char* why) {
+  if (!state.error_occurred()) state.SkipWithError(why);
+  for (auto _ : state) {
+  }
+}
+
 void BM_WholeBatchRun(benchmark::State& state) {
   BenchmarkInstallation installation;
   if (RunOnce(installation) != 0 || !CheckOutput(state, installation)) {
-    if (!state.error_occurred()) state.SkipWithError("the batch run failed");
-    for (auto _ : state) {
-    }
+    Skip(state, "the batch run failed");
     return;
   }
   for (auto _ : state) {
@@ -397,9 +403,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
 void BM_CopyOutputFiles(benchmark::State& state) {
   BenchmarkInstallation installation;
   if (RunOnce(installation) != 0 || !CheckOutput(state, installation)) {
-    if (!state.error_occurred()) state.SkipWithError("the batch run failed");
-    for (auto _ : state) {
-    }
+    Skip(state, "the batch run failed");
     return;
   }
   const std::vector<std::string> names = installation.OutputFiles();
@@ -468,9 +472,7 @@ double PeakMiB(const BenchmarkInstallation& installation, const std::vector<std:
 void BM_ProgramRun(benchmark::State& state) {
   BenchmarkInstallation installation;
   if (!installation.LinkProgram()) {
-    state.SkipWithError("the program is not built: build the veldrank target first");
-    for (auto _ : state) {
-    }
+    Skip(state, "the program is not built: build the veldrank target first");
     return;
   }
   std::vector<std::string> args;
@@ -551,17 +553,13 @@ std::string WriteRequiredOperationsPlan(const BenchmarkInstallation& installatio
 void BM_RunAgainstCopy(benchmark::State& state) {
   BenchmarkInstallation installation;
   if (!installation.LinkProgram()) {
-    state.SkipWithError("the program is not built: build the veldrank target first");
-    for (auto _ : state) {
-    }
+    Skip(state, "the program is not built: build the veldrank target first");
     return;
   }
   installation.AddUnrelatedFiles(static_cast<int>(state.range(0)));
   const std::vector<std::string> run = {installation.program()};
   if (Spawn(installation, installation.program(), run) != 0 || !CheckOutput(state, installation)) {
-    if (!state.error_occurred()) state.SkipWithError("the batch run failed");
-    for (auto _ : state) {
-    }
+    Skip(state, "the batch run failed");
     return;
   }
   for (const std::string& name : installation.OutputFiles()) {

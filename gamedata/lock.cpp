@@ -28,10 +28,6 @@ void RemoveFound(FileSystem& fs, std::string_view path, std::string_view operati
 
 }  // namespace
 
-void DeleteIfPresent(FileSystem& fs, std::string_view path) {
-  if (FileReadable(fs, path)) RemoveFound(fs, path, "deleting");
-}
-
 void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
   const std::string lock = LockFileName(path);
   const std::chrono::nanoseconds start = clock.Now();

@@ -37,10 +37,6 @@ bool FileReadable(FileSystem& fs, std::string_view path);
 /// ("closing" / "deleting") when the file it created cannot be closed or deleted.
 bool CanCreateFile(FileSystem& fs, std::string_view path);
 
-/// Deletes `path` when FileReadable finds it; does nothing otherwise.
-/// Throws RunStop ("deleting") when the removal fails.
-void DeleteIfPresent(FileSystem& fs, std::string_view path);
-
 /// Waits until the lock file of `path` is gone, removing it once kLockWait has passed,
 /// then creates it empty. Returns with the lock held.
 /// Throws RunStop ("removing lock file", "creating lock file") on a failure.

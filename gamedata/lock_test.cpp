@@ -72,26 +72,28 @@ TEST_F(LockTest, FileReadableOnlyForFilesThatExist) {
   EXPECT_FALSE(FileReadable(*fs_, ""));
 }
 
-TEST_F(LockTest, DeleteIfPresentDeletesFilesOnly) {
-  Write(dir_ / "OLD.ANS", "x");
-  std::filesystem::create_directory(dir_ / "FOLDER");
-  DeleteIfPresent(*fs_, dir_ / "OLD.ANS");
-  DeleteIfPresent(*fs_, dir_ / "MISSING.ANS");
-  DeleteIfPresent(*fs_, dir_ / "FOLDER");
-  EXPECT_FALSE(Present(dir_ / "OLD.ANS"));
-  EXPECT_TRUE(Present(dir_ / "FOLDER"));
+TEST_F(LockTest, ReleaseRemovesTheLockFileOnly) {
+  Write(lock_, "");
+  ReleaseLock(*fs_, data_);
+  EXPECT_FALSE(Present(lock_));
+  // A lock already gone (its owner's run broke it), or a folder standing at
+  // the lock's name, is no failure of the release, and a folder stays.
+  EXPECT_NO_THROW(ReleaseLock(*fs_, data_));
+  std::filesystem::create_directory(lock_);
+  EXPECT_NO_THROW(ReleaseLock(*fs_, data_));
+  EXPECT_TRUE(std::filesystem::is_directory(lock_));
 }
 
 TEST_F(LockTest, FailedDeleteStopsTheRun) {
-  Write(dir_ / "OLD.ANS", "x");
+  Write(lock_, "");
   FaultyFileSystem failing(*fs_);
   failing.FailRemove(FaultyFileSystem::AnyPath(), EACCES);
   try {
-    DeleteIfPresent(failing, dir_ / "OLD.ANS");
+    ReleaseLock(failing, data_);
     FAIL() << "no error";
   } catch (const RunStop& e) {
     EXPECT_EQ(e.code(), EACCES);
-    EXPECT_THAT(e.line(), HasSubstr("deleting " + (dir_ / "OLD.ANS")));
+    EXPECT_THAT(e.line(), HasSubstr("deleting " + lock_));
   }
 }
 
@@ -102,30 +104,6 @@ TEST_F(LockTest, WithoutALockTheLockIsTakenAtOnceAndReleased) {
   EXPECT_EQ(clock_.sleeps, 0);
   ReleaseLock(*fs_, data_);
   EXPECT_FALSE(Present(lock_));
-}
-
-// A lock already gone (its owner's run broke it), or a folder standing at the
-// lock's name, is no failure of the release, and a folder stays.
-TEST_F(LockTest, ReleaseWithoutALockFileDoesNothing) {
-  EXPECT_NO_THROW(ReleaseLock(*fs_, data_));
-  EXPECT_FALSE(Present(lock_));
-  std::filesystem::create_directory(lock_);
-  EXPECT_NO_THROW(ReleaseLock(*fs_, data_));
-  EXPECT_TRUE(std::filesystem::is_directory(lock_));
-}
-
-// A lock file there that cannot be removed stops the run, as any failed removal.
-TEST_F(LockTest, ReleaseThatCannotRemoveTheLockStopsTheRun) {
-  AcquireLock(*fs_, clock_, data_);
-  FaultyFileSystem failing(*fs_);
-  failing.FailRemove(FaultyFileSystem::AnyPath(), EACCES);
-  try {
-    ReleaseLock(failing, data_);
-    FAIL() << "no error";
-  } catch (const RunStop& e) {
-    EXPECT_EQ(e.code(), EACCES);
-    EXPECT_THAT(e.line(), HasSubstr("deleting " + lock_));
-  }
 }
 
 TEST(LockWaitTest, IsFiftyFiveTicksAndNoticesARemovedLockWithinTenMilliseconds) {
@@ -228,12 +206,11 @@ class OwnerRemovesFirst : public FaultyFileSystem {
 
 TEST_F(LockTest, LockThatVanishesJustBeforeItsRemovalIsNoError) {
   Write(lock_, "");
-  Write(dir_ / "OLD.ANS", "x");
   OwnerRemovesFirst racing(*fs_);
   AcquireLock(racing, clock_, data_);
   EXPECT_TRUE(Present(lock_));
-  DeleteIfPresent(racing, dir_ / "OLD.ANS");
-  EXPECT_FALSE(Present(dir_ / "OLD.ANS"));
+  EXPECT_NO_THROW(ReleaseLock(racing, data_));
+  EXPECT_FALSE(Present(lock_));
 }
 
 // A file system whose answers and failures the test sets, recording what is done to it.

@@ -311,8 +311,14 @@ class FolderIndexes {
   FolderIndexes(const FolderIndexes&) = delete;
   FolderIndexes& operator=(const FolderIndexes&) = delete;
 
-  /// Whether any folder has been watched: otherwise no lookup needs to ask.
-  bool Watching() const { return notices_ >= 0; }
+  /// The names in the folder `path`, kept current, when it is watched; nullptr
+  /// otherwise, without a system call while no folder is watched at all.
+  const NameSet* Known(const std::string& path) {
+    if (notices_ < 0) return nullptr;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return nullptr;
+    return Known(info);
+  }
 
   /// The names in the folder whose stat() was just taken as `info`, kept
   /// current; nullptr when it is not watched.
@@ -689,12 +695,9 @@ class PosixFileSystem : public FileSystem {
   int ListNames(std::string_view folder, std::vector<std::string>* names) override {
     const std::string host = HostPath(folder);
     const std::string path = host.empty() ? "." : host;
-    struct stat info;
-    if (indexes_.Watching() && stat(path.c_str(), &info) == 0) {
-      if (const NameSet* known = indexes_.Known(info)) {
-        *names = known->All();
-        return 0;
-      }
+    if (const NameSet* known = indexes_.Known(path)) {
+      *names = known->All();
+      return 0;
     }
     names->clear();
     return ForEachEntry(path, [names](std::string_view name) {
@@ -899,16 +902,9 @@ class PosixFileSystem : public FileSystem {
   std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name,
                                            bool* listed) {
     const std::string path = directory.empty() ? "." : directory;
-    struct stat info;
-    if (indexes_.Watching()) {
-      if (stat(path.c_str(), &info) != 0) {
-        *listed = false;
-        return std::nullopt;
-      }
-      if (const NameSet* names = indexes_.Known(info)) {
-        *listed = true;
-        return names->Find(name);
-      }
+    if (const NameSet* names = indexes_.Known(path)) {
+      *listed = true;
+      return names->Find(name);
     }
     // A folder found large is watched from now on, and read once more for
     // that, after the watch is set; one that cannot be watched is read whole.
@@ -916,6 +912,7 @@ class PosixFileSystem : public FileSystem {
     std::optional<std::string> match =
         ScanCaseBlind(path, name, kWatchedFolderEntries, listed, &cut);
     if (!cut) return match;
+    struct stat info;
     if (stat(path.c_str(), &info) == 0) {
       if (const NameSet* names = indexes_.Watch(path, info)) return names->Find(name);
     }

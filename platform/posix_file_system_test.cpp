@@ -10,30 +10,17 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/file_system.h"
+#include "platform/host_files_for_tests.h"
 #include "platform/temp_dir.h"
 
 namespace veldrank {
 namespace {
-
-void WriteHostFile(const std::string& path, const std::string& contents) {
-  std::ofstream out(path, std::ios::binary);
-  out << contents;
-}
-
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
 
 // The path text as DOS would write it: backslashes and a drive letter.
 std::string AsDosPath(const std::string& hostPath) {
@@ -46,15 +33,7 @@ std::string AsDosPath(const std::string& hostPath) {
 
 class PosixFileSystemTest : public ::testing::Test {
  protected:
-  std::string ReadAll(std::string_view path) {
-    int error = -1;
-    std::unique_ptr<InputFile> file = fs->OpenForReading(path, &error);
-    EXPECT_EQ(error, 0) << path;
-    if (!file) return "<not opened>";
-    std::string contents;
-    EXPECT_EQ(file->Read(1 << 20, &contents), 0);
-    return contents;
-  }
+  std::string ReadAll(std::string_view path) { return ReadThrough(*fs, path); }
 
   TempDir dir;
   std::unique_ptr<FileSystem> fs = MakeHostFileSystem();

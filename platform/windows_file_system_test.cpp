@@ -4,9 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 
 #include "platform/errors.h"
 #include "platform/file_system.h"
+#include "platform/host_files_for_tests.h"
 #include "platform/temp_dir.h"
 
 namespace veldrank {
@@ -74,18 +73,6 @@ TEST(WindowsPathTest, PathFormsGoToTheSystemOrAreRefused) {
   }
 }
 
-void WriteHostFile(const std::string& path, const std::string& contents) {
-  std::ofstream out(path, std::ios::binary);
-  out << contents;
-}
-
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
-
 std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -103,15 +90,7 @@ class WindowsFileSystemTest : public ::testing::Test {
     WriteHostFile(base + "\\Bbs\\lord\\player.dat", "records");
   }
 
-  std::string ReadAll(std::string_view path) {
-    int error = -1;
-    std::unique_ptr<InputFile> file = fs->OpenForReading(path, &error);
-    EXPECT_EQ(error, 0) << path;
-    if (!file) return "<not opened>";
-    std::string contents;
-    EXPECT_EQ(file->Read(1 << 20, &contents), 0);
-    return contents;
-  }
+  std::string ReadAll(std::string_view path) { return ReadThrough(*fs, path); }
 
   TempDir dir;
   std::string base;
