@@ -28,10 +28,10 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "platform/null_console.h"
 #include "platform/process.h"
-#include "platform/temp_dir.h"
-#include "tools/game_builder.h"
+#include "testing/game_builder.h"
+#include "testing/null_console.h"
+#include "testing/temp_dir.h"
 
 extern char** environ;
 

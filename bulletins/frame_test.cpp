@@ -8,11 +8,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "bulletins/test_run.h"
 #include "context/config_table.h"
 #include "gamedata/lock.h"
 #include "platform/errors.h"
-#include "platform/faulty_file_system.h"
+#include "testing/bulletin_test_run.h"
+#include "testing/faulty_file_system.h"
 #include "tests/bulletin_texts.h"
 
 namespace veldrank {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "bulletins/bulletins.h"
-#include "bulletins/test_run.h"
 #include "context/config_table.h"
 #include "platform/errors.h"
 #include "render/colour.h"
+#include "testing/bulletin_test_run.h"
 #include "tests/bulletin_texts.h"
 
 namespace veldrank {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "bulletins/bulletins.h"
-#include "bulletins/test_run.h"
 #include "render/colour.h"
+#include "testing/bulletin_test_run.h"
 #include "tests/bulletin_texts.h"
 
 namespace veldrank {

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "bulletins/bulletins.h"
-#include "bulletins/test_run.h"
-#include "platform/faulty_file_system.h"
-#include "platform/logging_file_system.h"
 #include "render/colour.h"
+#include "testing/bulletin_test_run.h"
+#include "testing/faulty_file_system.h"
+#include "testing/logging_file_system.h"
 #include "tests/bulletin_texts.h"
 
 namespace veldrank {

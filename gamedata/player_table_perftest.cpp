@@ -12,7 +12,7 @@
 #include "gamedata/test_record.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "platform/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace veldrank {
 namespace {

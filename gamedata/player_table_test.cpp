@@ -12,11 +12,11 @@
 
 #include "gamedata/test_record.h"
 #include "platform/errors.h"
-#include "platform/fake_clock.h"
-#include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
-#include "platform/logging_file_system.h"
-#include "platform/temp_dir.h"
+#include "testing/fake_clock.h"
+#include "testing/faulty_file_system.h"
+#include "testing/logging_file_system.h"
+#include "testing/temp_dir.h"
 
 namespace veldrank {
 namespace {

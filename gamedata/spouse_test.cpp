@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/fake_clock.h"
 #include "platform/file_system.h"
-#include "platform/logging_file_system.h"
-#include "platform/temp_dir.h"
+#include "testing/fake_clock.h"
+#include "testing/logging_file_system.h"
+#include "testing/temp_dir.h"
 
 namespace veldrank {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_console.h"
+#include "testing/recording_console.h"
 
 namespace veldrank {
 namespace {

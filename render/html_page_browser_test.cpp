@@ -23,9 +23,9 @@
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "platform/temp_dir.h"
 #include "render/cp437.h"
 #include "render/html_page.h"
+#include "testing/temp_dir.h"
 
 namespace veldrank {
 namespace {

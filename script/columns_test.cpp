@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/player_table.h"
-#include "tools/game_builder.h"
+#include "testing/game_builder.h"
 
 namespace veldrank {
 namespace {

@@ -9,9 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "bulletins/test_run.h"
-#include "platform/faulty_file_system.h"
-#include "platform/logging_file_system.h"
+#include "testing/bulletin_test_run.h"
+#include "testing/faulty_file_system.h"
+#include "testing/logging_file_system.h"
 
 namespace veldrank {
 namespace {

@@ -6,11 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "bulletins/test_run.h"
 #include "context/config_table.h"
 #include "render/colour.h"
 #include "render/pause_codes.h"
 #include "script/rhp_reader.h"
+#include "testing/bulletin_test_run.h"
 #include "tests/bulletin_texts.h"
 
 namespace veldrank {

@@ -10,7 +10,7 @@
 
 #include "context/config_table.h"
 #include "render/format.h"
-#include "setup/setup_test_run.h"
+#include "testing/setup_test_run.h"
 
 namespace veldrank {
 namespace {

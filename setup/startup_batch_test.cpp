@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "platform/faulty_file_system.h"
-#include "setup/setup_test_run.h"
+#include "testing/faulty_file_system.h"
+#include "testing/setup_test_run.h"
 
 namespace veldrank {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/game_builder.h"
+#include "testing/game_builder.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

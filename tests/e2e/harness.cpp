@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "tools/game_builder.h"
+#include "testing/game_builder.h"
 
 #ifndef VELDRANK_PROGRAM_PATH
 #error "VELDRANK_PROGRAM_PATH must name the built program"

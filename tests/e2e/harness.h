@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace veldrank::e2e {
 
@@ -21,7 +21,7 @@ struct Slot {
 };
 using Slots = std::array<Slot, 21>;
 
-/// The game description (tools/game_builder.h) of a shared fixture,
+/// The game description (testing/game_builder.h) of a shared fixture,
 /// tests/fixtures/NAME.txt. The Windows build is checked over the same games.
 std::string Fixture(std::string_view name);
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tools/game_builder.h"
+#include "testing/game_builder.h"
 
 namespace veldrank::fuzz {
 namespace {

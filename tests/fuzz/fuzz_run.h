@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/null_console.h"
+#include "testing/null_console.h"
 
 namespace veldrank::fuzz {
 

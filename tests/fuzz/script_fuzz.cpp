@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/run.h"
-#include "platform/fake_clock.h"
-#include "platform/memory_file_system.h"
+#include "testing/fake_clock.h"
+#include "testing/memory_file_system.h"
 #include "tests/fuzz/fuzz_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
