@@ -223,6 +223,11 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
                  std::filesystem::path(path).parent_path().string());
 }
 
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The folders of one installation: game/, home/ (VELDRANK.CFG, the scripts and
 // a link to the built program), bulletins/, and elsewhere/ as the current
 // directory of a started program.
@@ -516,14 +521,15 @@ double Milliseconds(std::chrono::nanoseconds total, std::int64_t count) {
   return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(count);
 }
 
-// The plan for required_ops: what the lock convention and whole replacement
-// cost by themselves. Every file the run reads (VELDRANK.CFG, the game's files,
-// the scripts, the note files, the plain files the pages are made from) read
-// under its lock; every file it writes replaced under its lock by the bytes
-// of its reference copy, in the bulletin folder, as the run does.
+// The plan for required_ops, the floor: what the lock convention and whole
+// replacement cost by themselves, with the locks the run takes together in one
+// group. Every file the run reads (VELDRANK.CFG, the game's files, the scripts,
+// the note files) read under its lock; each bulletin's files (.ANS, .ASC, the
+// page) replaced together under their locks by the bytes the run wrote, which
+// go into one file so that the floor reads them at once.
 std::string WriteRequiredOperationsPlan(const BenchmarkInstallation& installation) {
   std::string plan;
-  auto read = [&plan](const std::string& path) { plan += "R\t" + path + "\n"; };
+  auto read = [&plan](const std::string& path) { plan += "G\nR\t" + path + "\n"; };
   read(installation.home() + "/VELDRANK.CFG");
   for (const char* file : {"PLAYER.DAT", "MARRAGE.DAT", "MARBARD.DAT", "3RDPARTY.DAT"}) {
     read(installation.game() + "/" + file);
@@ -534,22 +540,49 @@ std::string WriteRequiredOperationsPlan(const BenchmarkInstallation& installatio
   for (const auto& entry : std::filesystem::directory_iterator(installation.game())) {
     if (entry.path().filename().string().starts_with("out.")) read(entry.path().string());
   }
+  std::string bytes;
+  std::string group;
   for (const std::string& name : installation.OutputFiles()) {
-    if (name.ends_with(".ASC")) read(installation.bulletins() + "/" + name);
-    plan += "W\t" + installation.reference() + "/" + name + "\t" + installation.bulletins() + "/" +
-            name + "\n";
+    const std::string base = name.substr(0, name.rfind('.'));
+    if (base != group) plan += "G\n";
+    group = base;
+    const std::string content = ReadBytes(installation.reference() + "/" + name);
+    plan += "W\t" + std::to_string(bytes.size()) + "\t" + std::to_string(content.size()) + "\t" +
+            installation.bulletins() + "/" + name + "\n";
+    bytes += content;
   }
+  const std::string bytesPath = installation.copies() + "/required_ops.bytes";
+  WriteBytes(bytesPath, bytes);
   const std::string path = installation.copies() + "/required_ops.plan";
-  WriteBytes(path, plan);
+  WriteBytes(path, "B\t" + bytesPath + "\n" + plan);
   return path;
 }
 
-// The program's batch run and `cp -r` replacing the same 54 files, measured in
-// turn in each iteration, beside a copy into an empty folder and the required
-// file operations alone (required_ops, started as the others are), without
-// and with the case-blind test for each lock. Argument: unrelated files added
-// to the game folder and to the bulletin folder. The time is the program's; the counters give each
-// figure per run and the ratios.
+// Whether every file in bulletins/ holds the bytes of its reference copy, the
+// run's own: the floor wrote what the run writes.
+bool SameAsReference(const BenchmarkInstallation& installation) {
+  for (const std::string& name : installation.OutputFiles()) {
+    if (ReadBytes(installation.bulletins() + "/" + name) !=
+        ReadBytes(installation.reference() + "/" + name)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The program's batch run and the floor (required_ops, started as the program
+// is), measured in turn in each iteration, beside `cp -r` replacing the same
+// files and a copy into an empty folder. Argument: unrelated files added to the
+// game folder and to the bulletin folder. The time is the program's; the
+// counters give each figure per run, and the run's cost against the floor as
+// the median of each iteration's own ratio, so that a slow moment of the
+// machine weighs on one ratio only.
 void BM_RunAgainstCopy(benchmark::State& state) {
   BenchmarkInstallation installation;
   if (!installation.LinkProgram()) {
@@ -571,12 +604,10 @@ void BM_RunAgainstCopy(benchmark::State& state) {
   const std::vector<std::string> fresh = {kCopyProgram, "-r", installation.reference(),
                                           installation.fresh()};
   Spawn(installation, kCopyProgram, copy);  // the copies exist: each copy replaces them
-  const std::vector<std::string> required = {VELDRANK_REQUIRED_OPS_PATH,
-                                             WriteRequiredOperationsPlan(installation)};
-  std::vector<std::string> requiredTested = required;
-  requiredTested.push_back("--lock-tests");
-  std::chrono::nanoseconds runTime{0}, runCpuTime{0}, copyTime{0}, freshTime{0}, requiredTime{0},
-      testedTime{0};
+  const std::vector<std::string> floor = {VELDRANK_REQUIRED_OPS_PATH,
+                                          WriteRequiredOperationsPlan(installation)};
+  std::chrono::nanoseconds runTime{0}, runCpuTime{0}, copyTime{0}, freshTime{0}, floorTime{0};
+  std::vector<double> perFloor;
   for (auto _ : state) {
     const std::chrono::nanoseconds cpuBefore = ChildrenCpuTime();
     auto start = std::chrono::steady_clock::now();
@@ -585,34 +616,36 @@ void BM_RunAgainstCopy(benchmark::State& state) {
     runTime += thisRun;
     runCpuTime += ChildrenCpuTime() - cpuBefore;
     start = std::chrono::steady_clock::now();
+    const int floorCode = Spawn(installation, floor[0], floor);
+    const std::chrono::nanoseconds thisFloor = Elapsed(start);
+    floorTime += thisFloor;
+    perFloor.push_back(std::chrono::duration<double>(thisRun) /
+                       std::chrono::duration<double>(thisFloor));
+    start = std::chrono::steady_clock::now();
     const int copyCode = Spawn(installation, kCopyProgram, copy);
     copyTime += Elapsed(start);
     start = std::chrono::steady_clock::now();
     const int freshCode = Spawn(installation, kCopyProgram, fresh);
     freshTime += Elapsed(start);
     std::filesystem::remove_all(installation.fresh());
-    start = std::chrono::steady_clock::now();
-    const int requiredCode = Spawn(installation, required[0], required);
-    requiredTime += Elapsed(start);
-    start = std::chrono::steady_clock::now();
-    const int testedCode = Spawn(installation, requiredTested[0], requiredTested);
-    testedTime += Elapsed(start);
-    if (runCode != 0 || copyCode != 0 || freshCode != 0 || requiredCode != 0 || testedCode != 0) {
-      state.SkipWithError("a run or a copy failed");
+    if (runCode != 0 || copyCode != 0 || freshCode != 0 || floorCode != 0) {
+      state.SkipWithError("a run, the floor or a copy failed");
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(thisRun).count());
   }
   if (state.error_occurred() || state.iterations() == 0) return;
+  if (Spawn(installation, floor[0], floor) != 0 || !SameAsReference(installation)) {
+    state.SkipWithError("the floor did not write the run's bytes");
+    return;
+  }
   const std::int64_t n = static_cast<std::int64_t>(state.iterations());
   state.counters["run_ms"] = Milliseconds(runTime, n);
   state.counters["run_cpu_ms"] = Milliseconds(runCpuTime, n);
+  state.counters["floor_ms"] = Milliseconds(floorTime, n);
   state.counters["cp_replacing_ms"] = Milliseconds(copyTime, n);
   state.counters["cp_fresh_ms"] = Milliseconds(freshTime, n);
-  state.counters["required_ops_ms"] = Milliseconds(requiredTime, n);
-  state.counters["required_ops_tested_ms"] = Milliseconds(testedTime, n);
-  state.counters["run_per_cp_replacing"] =
-      std::chrono::duration<double>(runTime) / std::chrono::duration<double>(copyTime);
+  state.counters["run_per_floor"] = Median(perFloor);
   const double peak = PeakMiB(installation, {});
   if (peak >= 0) state.counters["peak_MiB"] = peak;
 }
