@@ -31,10 +31,21 @@ void RemoveFound(FileSystem& fs, std::string_view path, std::string_view operati
 void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
   const std::string lock = LockFileName(path);
   const std::chrono::nanoseconds start = clock.Now();
+  // Set at the first lock found, before the test after it, so that the lock's
+  // removal at any moment after that test ends the wait; polled where the
+  // system cannot tell of changes.
+  std::unique_ptr<FolderWatch> watch;
+  bool watchTried = false;
   while (FileReadable(fs, lock)) {
-    if (clock.Now() - start >= kLockWait) {
+    const std::chrono::nanoseconds waited = clock.Now() - start;
+    if (waited >= kLockWait) {
       // Whoever holds it has had its time; a lock made again is removed again.
       RemoveFound(fs, lock, "removing lock file");
+    } else if (!watchTried) {
+      watch = fs.WatchFolderOf(lock);
+      watchTried = true;
+    } else if (watch != nullptr) {
+      clock.SleepUnlessChanged(*watch, kLockWait - waited);
     } else {
       clock.Sleep(kLockPollInterval);
     }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -10,8 +11,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "testing/fake_clock.h"
@@ -112,9 +116,17 @@ TEST(LockWaitTest, IsFiftyFiveTicksAndNoticesARemovedLockWithinTenMilliseconds) 
   EXPECT_LE(kLockPollInterval, milliseconds(10));
 }
 
+// A file system that cannot tell of changes, as a network one: the wait polls.
+class Unwatched : public FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view) override { return nullptr; }
+};
+
 TEST_F(LockTest, StaleLockIsRemovedAfter55Ticks) {
   Write(lock_, "left behind");
-  LoggingFileSystem logged(*fs_);
+  Unwatched unwatched(*fs_);
+  LoggingFileSystem logged(unwatched);
   AcquireLock(logged, clock_, data_);
 
   // 55 / 18.2065 s, give or take one pause between tests.
@@ -143,12 +155,108 @@ class LockRemovedAfter : public FakeClock {
 TEST_F(LockTest, LockRemovedByItsOwnerEndsTheWaitAtOnce) {
   Write(lock_, "");
   LockRemovedAfter clock(milliseconds(1000), lock_);
-  LoggingFileSystem logged(*fs_);
+  Unwatched unwatched(*fs_);
+  LoggingFileSystem logged(unwatched);
   AcquireLock(logged, clock, data_);
   EXPECT_GE(clock.now, milliseconds(1000));
   EXPECT_LE(clock.now, milliseconds(1010));
   EXPECT_THAT(logged.log, ElementsAre("create PLAYER.DAX"));
   EXPECT_TRUE(Present(lock_));
+}
+
+// Where the folder can be watched, the wait sleeps until the folder changes
+// or the lock's time is up, in one sleep: it does not poll.
+TEST_F(LockTest, WatchedStaleLockIsRemovedAfterOneSleepOf55Ticks) {
+  Write(lock_, "left behind");
+  LoggingFileSystem logged(*fs_);
+  AcquireLock(logged, clock_, data_);
+  EXPECT_EQ(clock_.now, kLockWait);
+  EXPECT_EQ(clock_.watchedSleeps, 1);
+  EXPECT_EQ(clock_.sleeps, 1);  // the watched one
+  EXPECT_THAT(logged.log, ElementsAre("remove PLAYER.DAX", "create PLAYER.DAX"));
+}
+
+// The owner removes its lock one second into a watched sleep, which ends it.
+class LockRemovedDuringWatchedSleep : public FakeClock {
+ public:
+  explicit LockRemovedDuringWatchedSleep(std::string lock) : lock_(std::move(lock)) {}
+  void SleepUnlessChanged(FolderWatch&, std::chrono::nanoseconds duration) override {
+    ++watchedSleeps;
+    asked.push_back(duration);
+    now += milliseconds(1000);
+    std::filesystem::remove(lock_);
+  }
+  std::vector<std::chrono::nanoseconds> asked;
+
+ private:
+  std::string lock_;
+};
+
+TEST_F(LockTest, WatchedLockRemovedByItsOwnerEndsTheWaitWithTheChange) {
+  Write(lock_, "");
+  LockRemovedDuringWatchedSleep clock(lock_);
+  clock.stepPerReading = milliseconds(1);
+  LoggingFileSystem logged(*fs_);
+  AcquireLock(logged, clock, data_);
+  ASSERT_EQ(clock.asked.size(), 1u);
+  // The sleep is the rest of the lock's time, counted from the wait's start.
+  EXPECT_GT(clock.asked[0], kLockWait - milliseconds(10));
+  EXPECT_LT(clock.asked[0], kLockWait);
+  EXPECT_EQ(clock.sleeps, 0);
+  EXPECT_THAT(logged.log, ElementsAre("create PLAYER.DAX"));
+}
+
+// The owner removes its lock after the first test found it but before the
+// watch was set: the test after the watch sees it gone, and nothing waits.
+class OwnerRemovesBeforeTheWatch : public FileSystemWrapper {
+ public:
+  OwnerRemovesBeforeTheWatch(FileSystem& target, std::string lock)
+      : FileSystemWrapper(target), lock_(std::move(lock)) {}
+  std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) override {
+    std::filesystem::remove(lock_);
+    return FileSystemWrapper::WatchFolderOf(path);
+  }
+
+ private:
+  std::string lock_;
+};
+
+TEST_F(LockTest, LockGoneBeforeTheWatchIsSetIsNotWaitedFor) {
+  Write(lock_, "");
+  OwnerRemovesBeforeTheWatch owner(*fs_, lock_);
+  AcquireLock(owner, clock_, data_);
+  EXPECT_EQ(clock_.watchedSleeps, 0);
+  EXPECT_EQ(clock_.sleeps, 0);
+  EXPECT_TRUE(Present(lock_));
+}
+
+// Counts the tests for a lock file.
+class CountingTests : public FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  bool CanRead(std::string_view path) override {
+    ++tests;
+    return FileSystemWrapper::CanRead(path);
+  }
+  std::atomic<int> tests{0};
+};
+
+// With the host's clock and file system: another program removes its lock
+// while this one waits; the wait ends with the removal, after a test or two,
+// where polling would have tested again every few milliseconds.
+TEST_F(LockTest, HostWaitEndsWhenTheOwnerRemovesItsLock) {
+  Write(lock_, "");
+  std::unique_ptr<Clock> clock = MakeSystemClock();
+  CountingTests counting(*fs_);
+  LoggingFileSystem logged(counting);
+  std::thread owner([this] {
+    std::this_thread::sleep_for(milliseconds(200));
+    std::filesystem::remove(lock_);
+  });
+  AcquireLock(logged, *clock, data_);
+  owner.join();
+  EXPECT_THAT(logged.log, ElementsAre("create PLAYER.DAX"));
+  EXPECT_LE(counting.tests.load(), 4);
 }
 
 TEST_F(LockTest, WaitIsCountedFromItsOwnStartNotFromClockZero) {

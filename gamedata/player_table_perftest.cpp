@@ -1,5 +1,5 @@
 // Costs of the game data steps of a batch run: reading a full PLAYER.DAT, ordering
-// and naming the players, reordering for a ranking, and waiting out a stale lock.
+// and naming the players, reordering for a ranking.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -94,23 +94,6 @@ void BM_OrderByKey(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OrderByKey);
-
-// The longest wait: a lock left behind by a program that stopped. Real time is the
-// 55 ticks; CPU time is what the waiting costs the machine.
-void BM_StaleLockWait(benchmark::State& state) {
-  TempDir dir;
-  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
-  std::unique_ptr<Clock> clock = MakeSystemClock();
-  const std::string path = dir / "PLAYER.DAT";
-  for (auto _ : state) {
-    state.PauseTiming();
-    WriteFile(*fs, LockFileName(path), "");
-    state.ResumeTiming();
-    AcquireLock(*fs, *clock, path);
-    ReleaseLock(*fs, path);
-  }
-}
-BENCHMARK(BM_StaleLockWait)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veldrank

@@ -8,6 +8,8 @@
 
 namespace veldrank {
 
+class FolderWatch;
+
 /// The local time of day as DOS reports it, with hundredths of a second.
 struct TimeOfDay {
   int hours = 0;
@@ -23,6 +25,9 @@ class Clock {
   virtual std::chrono::nanoseconds Now() = 0;
   /// Waits for the given time.
   virtual void Sleep(std::chrono::nanoseconds duration) = 0;
+  /// Waits for the given time, or less when the watched folder changes first
+  /// (FolderWatch::Wait), on this clock's time.
+  virtual void SleepUnlessChanged(FolderWatch& watch, std::chrono::nanoseconds duration) = 0;
   /// The local time of day from the real-time clock.
   virtual TimeOfDay LocalTimeOfDay() = 0;
 };

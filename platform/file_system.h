@@ -47,6 +47,17 @@ class OutputFile {
   virtual int Close() = 0;
 };
 
+/// A watch on the names of one folder, for a wait that should end as soon as
+/// something there changes rather than at the next poll.
+class FolderWatch {
+ public:
+  virtual ~FolderWatch() = default;
+  /// Returns once a name in the folder has been made, removed or renamed since
+  /// the watch was set or the last Wait returned, or once `timeout` has passed,
+  /// or early for a signal: the caller tests again what it waits for.
+  virtual void Wait(std::chrono::nanoseconds timeout) = 0;
+};
+
 /// What a replaced file keeps: its permission bits, and its owner and group
 /// where the host has them and the process may set them (-1: none).
 struct FileAttributes {
@@ -150,6 +161,11 @@ class FileSystem {
   /// Returns 0 when removed, EBUSY when held, or the error number (ENOENT when
   /// there is nothing, EISDIR for a folder).
   virtual int RemoveLeftover(std::string_view path) = 0;
+  /// A watch on the folder that `path` is in, set when this returns, so that a
+  /// change made after the call ends a Wait. nullptr where the system cannot
+  /// tell of changes (a network or user-space file system, no watch to be had):
+  /// the caller polls instead.
+  virtual std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) = 0;
 };
 
 /// Reads from the file's position to its end, appending to *out, but never
@@ -194,6 +210,9 @@ class FileSystemWrapper : public FileSystem {
     return target_.ReadAttributes(path, attributes);
   }
   int RemoveLeftover(std::string_view path) override { return target_.RemoveLeftover(path); }
+  std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) override {
+    return target_.WatchFolderOf(path);
+  }
 
  private:
   FileSystem& target_;

@@ -21,6 +21,11 @@ class FakeClock : public Clock {
     slept += duration;
     now += duration;
   }
+  // Fake time never waits for the host: the whole time passes, as a Sleep.
+  void SleepUnlessChanged(FolderWatch&, std::chrono::nanoseconds duration) override {
+    ++watchedSleeps;
+    Sleep(duration);
+  }
   TimeOfDay LocalTimeOfDay() override { return timeOfDay; }
 
   std::chrono::nanoseconds now{0};
@@ -28,6 +33,7 @@ class FakeClock : public Clock {
   std::chrono::nanoseconds slept{0};
   int readings = 0;
   int sleeps = 0;
+  int watchedSleeps = 0;
   TimeOfDay timeOfDay;
 };
 

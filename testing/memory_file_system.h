@@ -106,6 +106,8 @@ class MemoryFileSystem : public FileSystem {
     }
     return 0;
   }
+  // Nothing else changes a memory file system while a wait goes on.
+  std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view) override { return nullptr; }
   int RemoveLeftover(std::string_view path) override {
     const auto file = files_.find(Find(path));
     if (file != files_.end() && held_.count(&file->second) != 0) return EBUSY;

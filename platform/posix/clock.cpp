@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/file_system.h"
 
 namespace veldrank {
 
@@ -21,6 +22,10 @@ class SystemClock : public Clock {
 
   void Sleep(std::chrono::nanoseconds duration) override {
     if (duration > std::chrono::nanoseconds::zero()) std::this_thread::sleep_for(duration);
+  }
+
+  void SleepUnlessChanged(FolderWatch& watch, std::chrono::nanoseconds duration) override {
+    watch.Wait(duration);
   }
 
   TimeOfDay LocalTimeOfDay() override {

@@ -33,6 +33,7 @@
 #include "platform/dos_path.h"
 #include "platform/ending_signals.h"
 #include "platform/file_system.h"
+#include "platform/posix/folder_watch.h"
 
 namespace veldrank {
 
@@ -653,6 +654,16 @@ class PosixFileSystem : public FileSystem {
   // can be locked here is no one's: it is removed while this lock is held, so
   // that no other program can take it for a leftover at the same time, and
   // only while its name still leads to it.
+  std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) override {
+    const std::string host = HostPath(path);
+    const std::size_t slash = host.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : host.substr(0, slash));
+    // A folder whose changes this host may not see is polled instead.
+    if (ChangesUnseen(folder)) return nullptr;
+    return lockWaits_.Watch(folder);
+  }
+
   int RemoveLeftover(std::string_view path) override {
     std::string host;
     struct stat named;
@@ -970,6 +981,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   FolderIndexes indexes_;
+  FolderWatches lockWaits_;
 };
 
 }  // namespace

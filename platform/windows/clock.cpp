@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/file_system.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -47,6 +48,10 @@ class WindowsClock : public Clock {
     }
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(duration).count();
     ::Sleep(static_cast<DWORD>(milliseconds > 0x7FFFFFFF ? 0x7FFFFFFF : milliseconds));
+  }
+
+  void SleepUnlessChanged(FolderWatch& watch, std::chrono::nanoseconds duration) override {
+    watch.Wait(duration);
   }
 
   TimeOfDay LocalTimeOfDay() override {

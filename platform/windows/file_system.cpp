@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -151,6 +152,26 @@ std::wstring WithoutRawPrefix(std::wstring path) {
   if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
   return path;
 }
+
+// A change notification on a folder's file names.
+class WindowsFolderWatch : public FolderWatch {
+ public:
+  explicit WindowsFolderWatch(HANDLE handle) : handle_(handle) {}
+  ~WindowsFolderWatch() override { FindCloseChangeNotification(handle_); }
+  WindowsFolderWatch(const WindowsFolderWatch&) = delete;
+  WindowsFolderWatch& operator=(const WindowsFolderWatch&) = delete;
+
+  void Wait(std::chrono::nanoseconds timeout) override {
+    // Whole milliseconds, rounded up, so that a wait never ends before its time.
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(timeout).count();
+    const DWORD wait = milliseconds <= 0 ? 0 : static_cast<DWORD>(milliseconds);
+    // Signalled: the next Wait waits for a change after this one.
+    if (WaitForSingleObject(handle_, wait) == WAIT_OBJECT_0) FindNextChangeNotification(handle_);
+  }
+
+ private:
+  HANDLE handle_;
+};
 
 class WindowsFileSystem : public FileSystem {
  public:
@@ -316,6 +337,18 @@ class WindowsFileSystem : public FileSystem {
     }
     LetGoOf(from);
     return 0;
+  }
+
+  std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) override {
+    std::wstring wide;
+    if (WidePath(path, &wide) != 0) return nullptr;
+    const std::size_t separator = wide.find_last_of(L"\\/");
+    std::wstring folder = wide.substr(0, separator == std::wstring::npos ? 0 : separator + 1);
+    if (folder.empty()) folder = wide.size() >= 2 && wide[1] == L':' ? wide.substr(0, 2) : L".";
+    const HANDLE handle =
+        FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<WindowsFolderWatch>(handle);
   }
 
   // A file made by CreateNew is open without sharing its deletion until it is
