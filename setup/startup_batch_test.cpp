@@ -119,24 +119,19 @@ TEST_F(StartupBatchTest, InstallTellsDosBatchFilesFromShellScripts) {
     std::string before;
     bool hostRunsDosBatchFiles;
     StartupFileEdit done;
-    std::string after;
+    const char* lineEnd;  // of the program's line added at the end
   };
   const Case cases[] = {
       {"START.BAT", "cd \\lord\r\nlord\r\n", false, StartupFileEdit::kAppendedToDosBatchFile,
-       "cd \\lord\r\nlord\r\n" + line + "\r\n"},
-      {"door.bat", "#!/bin/sh\nlord\n", false, StartupFileEdit::kAppendedToDosBatchFile,
-       "#!/bin/sh\nlord\n" + line + "\n"},
-      {"DOOR", "lord\r\n", false, StartupFileEdit::kAppendedToDosBatchFile,
-       "lord\r\n" + line + "\r\n"},
-      {"door.sh", "#!/bin/sh\r\nlord\r\n", false, StartupFileEdit::kAppended,
-       "#!/bin/sh\r\nlord\r\n" + line + "\r\n"},
-      {"door.sh", "cd /bbs/lord\ndosemu -E lord\n", false, StartupFileEdit::kAppended,
-       "cd /bbs/lord\ndosemu -E lord\n" + line + "\n"},
-      {"door.sh", "exec >door.log 2>&1\ndosemu -E lord\n", false, StartupFileEdit::kAppended,
-       "exec >door.log 2>&1\ndosemu -E lord\n" + line + "\n"},
+       "\r\n"},
+      {"door.bat", "#!/bin/sh\nlord\n", false, StartupFileEdit::kAppendedToDosBatchFile, "\n"},
+      {"DOOR", "lord\r\n", false, StartupFileEdit::kAppendedToDosBatchFile, "\r\n"},
+      {"door.sh", "#!/bin/sh\r\nlord\r\n", false, StartupFileEdit::kAppended, "\r\n"},
+      {"door.sh", "cd /bbs/lord\ndosemu -E lord\n", false, StartupFileEdit::kAppended, "\n"},
+      {"door.sh", "exec >door.log 2>&1\ndosemu -E lord\n", false, StartupFileEdit::kAppended, "\n"},
       // Windows runs any batch file itself: every file gets the line, as always.
-      {"START.BAT", "lord\r\n", true, StartupFileEdit::kAppended, "lord\r\n" + line + "\r\n"},
-      {"door.sh", "exec dosemu\n", true, StartupFileEdit::kAppended, "exec dosemu\n" + line + "\n"},
+      {"START.BAT", "lord\r\n", true, StartupFileEdit::kAppended, "\r\n"},
+      {"door.sh", "exec dosemu\n", true, StartupFileEdit::kAppended, "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + testing::PrintToString(c.before));
@@ -144,7 +139,7 @@ TEST_F(StartupBatchTest, InstallTellsDosBatchFilesFromShellScripts) {
     t_.run.hostRunsDosBatchFiles = c.hostRunsDosBatchFiles;
     t_.console.lines.clear();
     Edit(true, c.name);
-    EXPECT_EQ(SetupTestRun::ReadFile(game_ + "/" + c.name), c.after);
+    EXPECT_EQ(SetupTestRun::ReadFile(game_ + "/" + c.name), c.before + line + c.lineEnd);
     EXPECT_EQ(t_.run.lastStartupFileEdit, c.done);
     const Lines screen = t_.Screen();
     ASSERT_EQ(screen.size(), 12u);
