@@ -14,8 +14,7 @@ namespace veldrank {
 
 namespace {
 
-// One word of a command, without its quotes, and what ended the command it
-// ends, when it is the last of one.
+// One word of a command, without its quotes, and whether it is a redirection.
 struct Word {
   std::string text;
   bool redirection = false;
@@ -30,65 +29,90 @@ struct Command {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The commands of one logical line, split at unquoted ; & && | ||.
-std::vector<Command> CommandsOf(std::string_view line) {
-  std::vector<Command> commands(1);
-  Word word;
-  bool inWord = false;
-  const auto endWord = [&] {
-    if (inWord) commands.back().words.push_back(word);
-    word = Word();
-    inWord = false;
-  };
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '\\' && i + 1 < line.size()) {
-      word.text += line[++i];
-      inWord = true;
-    } else if (c == '\'' || c == '"') {
-      const std::size_t close = line.find(c, i + 1);
-      const std::size_t end = close == std::string_view::npos ? line.size() : close;
-      word.text += line.substr(i + 1, end - i - 1);
-      inWord = true;
-      i = end;
-    } else if (IsBlank(c)) {
-      endWord();
-    } else if (c == '#' && !inWord) {
-      break;
-    } else if (c == ';' || c == '&' || c == '|') {
-      // "&>" and "&>>" redirect both outputs; ">&" and ">|" belong to a redirection.
-      if (c == '&' && i + 1 < line.size() && line[i + 1] == '>' && !inWord) {
-        word.text += c;
-        word.redirection = true;
-        inWord = true;
-        continue;
+class CommandSplitter {
+ public:
+  explicit CommandSplitter(std::string_view line) : line_(line) {}
+
+  std::vector<Command> Split() {
+    for (at_ = 0; at_ < line_.size(); ++at_) {
+      const char c = line_[at_];
+      if (c == '#' && !inWord_) break;
+      if (c == '\\' && at_ + 1 < line_.size()) {
+        Append(line_[++at_]);
+      } else if (c == '\'' || c == '"') {
+        AppendQuoted(c);
+      } else if (IsBlank(c)) {
+        EndWord();
+      } else if (c == ';' || c == '&' || c == '|') {
+        Operator(c);
+      } else if (c == '<' || c == '>') {
+        StartRedirection(c);
+      } else {
+        Append(c);
       }
-      if (word.redirection && !word.text.empty() &&
-          (word.text.back() == '>' || word.text.back() == '<')) {
-        word.text += c;
-        continue;
-      }
-      endWord();
-      std::string op(1, c);
-      if (c != ';' && i + 1 < line.size() && line[i + 1] == c) op += line[++i];
-      commands.back().endedBy = op;
-      commands.emplace_back();
-    } else if (c == '<' || c == '>') {
-      // Digits before the operator name the file descriptor it redirects.
-      if (inWord && !word.redirection &&
-          word.text.find_first_not_of("0123456789") != std::string::npos) {
-        endWord();
-      }
-      word.text += c;
-      word.redirection = true;
-      inWord = true;
-    } else {
-      word.text += c;
-      inWord = true;
     }
+    EndWord();
+    return std::move(commands_);
   }
-  endWord();
-  return commands;
-}
+
+ private:
+  void Append(char c) {
+    word_.text += c;
+    inWord_ = true;
+  }
+
+  // The quoted text up to the closing quote (or the line's end), quotes left out.
+  void AppendQuoted(char quote) {
+    const std::size_t close = line_.find(quote, at_ + 1);
+    const std::size_t end = close == std::string_view::npos ? line_.size() : close;
+    word_.text += line_.substr(at_ + 1, end - at_ - 1);
+    inWord_ = true;
+    at_ = end;
+  }
+
+  void EndWord() {
+    if (inWord_) commands_.back().words.push_back(word_);
+    word_ = Word();
+    inWord_ = false;
+  }
+
+  // ; & | and the doubled && ||; "&>" redirects both outputs, and ">&" and
+  // ">|" belong to the redirection they follow.
+  void Operator(char c) {
+    const bool next = at_ + 1 < line_.size();
+    if (c == '&' && next && line_[at_ + 1] == '>' && !inWord_) {
+      word_.redirection = true;
+      Append(c);
+      return;
+    }
+    if (word_.redirection && (word_.text.ends_with('>') || word_.text.ends_with('<'))) {
+      Append(c);
+      return;
+    }
+    EndWord();
+    std::string op(1, c);
+    if (c != ';' && next && line_[at_ + 1] == c) op += line_[++at_];
+    commands_.back().endedBy = op;
+    commands_.emplace_back();
+  }
+
+  // Digits before the operator name the file descriptor it redirects; any
+  // other word before it ends there.
+  void StartRedirection(char c) {
+    if (inWord_ && !word_.redirection &&
+        word_.text.find_first_not_of("0123456789") != std::string::npos) {
+      EndWord();
+    }
+    word_.redirection = true;
+    Append(c);
+  }
+
+  std::string_view line_;
+  std::size_t at_ = 0;
+  std::vector<Command> commands_ = std::vector<Command>(1);
+  Word word_;
+  bool inWord_ = false;
+};
 
 // Whether a redirection word names its file itself ("2>&1", ">log") rather
 // than leaving it to the next word ("> log").
@@ -139,7 +163,7 @@ bool LastCommandIsExec(std::string_view script) {
     if (continued) lines.back().pop_back();
   }
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    std::vector<Command> commands = CommandsOf(*line);
+    std::vector<Command> commands = CommandSplitter(*line).Split();
     while (!commands.empty() && commands.back().words.empty() &&
            (commands.size() == 1 || commands[commands.size() - 2].endedBy == ";")) {
       commands.pop_back();
