@@ -1,5 +1,6 @@
 // VeldRank: statistics bulletins from a door game's files. Without an argument
-// one batch run; SETUP for the configuration program; -? or HELP for usage.
+// one batch run; SETUP for the configuration program; -?, HELP, -h or --help
+// for usage; --version for the title line.
 #include <cstdio>
 #include <memory>
 #include <string>

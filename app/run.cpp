@@ -1,6 +1,8 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <string>
 
 #include "app/configuration.h"
@@ -35,6 +37,10 @@ constexpr RankingStep kRankings[] = {
     {7, WriteSuperWarriors},    {8, WriteMoneyGrabbers},
 };
 constexpr std::string_view kConfigurationName = "VELDRANK.CFG";
+// The first arguments, upper-cased, that show the usage screen: the program's
+// own two and the ones a user of today's systems tries first.
+constexpr std::string_view kHelpWords[] = {"-?", "HELP", "-H", "--HELP"};
+constexpr std::string_view kVersionWord = "--VERSION";
 constexpr int kMarriageSlot = 6;
 constexpr int kWhereSlot = 10;
 constexpr int kIgmsSlot = 11;
@@ -82,8 +88,12 @@ void RunSetupMode(const ProgramEnvironment& program, StartState& start) {
 int RunMode(const ProgramEnvironment& program, const std::vector<std::string>& args) {
   StartState start = StartRun(program);
   const Text255 argument = UpperCase(args.empty() ? std::string_view() : args.front());
-  if (argument == "-?" || argument == "HELP") {
+  if (std::ranges::find(kHelpWords, argument.view()) != std::end(kHelpWords)) {
     ShowUsage(program.console, true);
+    return 0;
+  }
+  if (argument == kVersionWord) {
+    ShowVersion(program.console);
     return 0;
   }
   if (argument == "SETUP") {

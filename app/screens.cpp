@@ -38,6 +38,8 @@ void ShowUsage(Console& console, bool clearFirst) {
   console.RestoreColours();
 }
 
+void ShowVersion(Console& console) { WriteColourLine(console, ColourText(kProgramTitle)); }
+
 void ShowInvalidOption(Console& console, std::string_view argument) {
   BlankLines(console, 1);
   WriteColourLine(console, ColourText("  `%Invalid option: ") + argument);

@@ -12,6 +12,8 @@ class Console;
 void ShowBanner(Console& console);
 /// The usage screen; `clearFirst` is false where lines above it stay in view.
 void ShowUsage(Console& console, bool clearFirst);
+/// The program's title alone, as `--version` shows it.
+void ShowVersion(Console& console);
 void ShowInvalidOption(Console& console, std::string_view argument);
 void ShowNotConfigured(Console& console);
 void ShowPlayerFileNotFound(Console& console, std::string_view playerPath,

@@ -8,6 +8,7 @@
 
 #include "base/bounded_text.h"
 #include "context/config_table.h"
+#include "platform/process.h"
 
 namespace veldrank {
 
@@ -15,6 +16,21 @@ class Clock;
 class Console;
 class FileSystem;
 class Keyboard;
+
+/// What this session's last Install or Un-install did to the start-up batch
+/// file, which the closing screen reports.
+enum class StartupFileEdit {
+  kNone,
+  /// The program's line added at the end of a shell script (or, on Windows, of
+  /// any batch file).
+  kAppended,
+  /// The line added at the end of a DOS batch file, which a DOS emulator runs.
+  kAppendedToDosBatchFile,
+  /// Nothing changed: the script's last command is an exec, after which no line runs.
+  kLeftAfterExec,
+  /// The program's lines taken out.
+  kRemoved,
+};
 
 struct SetupContext {
   SetupContext(FileSystem& f, Clock& c, Console& s, Keyboard& k, ConfigTable& table)
@@ -35,6 +51,10 @@ struct SetupContext {
   std::string programName;
   /// The game directory accepted in this session; empty until one is.
   Text255 gameDirectory;
+  /// Whether the host runs DOS batch files itself (Windows): Install and the
+  /// closing screen then take any batch file for one that can start the program.
+  bool hostRunsDosBatchFiles = kHostRunsDosBatchFiles;
+  StartupFileEdit lastStartupFileEdit = StartupFileEdit::kNone;
 };
 
 }  // namespace veldrank

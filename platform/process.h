@@ -15,6 +15,15 @@ std::string ProgramDirectory(std::string_view argv0);
 /// The program's own file name as started: the part of argv0 after the last "/".
 std::string ProgramFileName(std::string_view argv0);
 
+/// Whether this system runs DOS batch files itself, as Windows does, so that a
+/// batch file can start this program. Elsewhere a DOS batch file runs only
+/// inside a DOS emulator, which cannot start a program of the host.
+#if defined(_WIN32)
+inline constexpr bool kHostRunsDosBatchFiles = true;
+#else
+inline constexpr bool kHostRunsDosBatchFiles = false;
+#endif
+
 }  // namespace veldrank
 
 #endif  // VELDRANK_PLATFORM_PROCESS_H_

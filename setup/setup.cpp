@@ -119,6 +119,38 @@ void EnsureGameDirectory(SetupContext& run) {
   if (run.gameDirectory.empty()) GameDirectoryPrompt(run, run.config[kGameDirectorySlot].path);
 }
 
+// The closing screen's lines on the start-up batch file: each of its runs
+// brings the bulletins up to date, unless this session's last edit of it
+// showed otherwise (on Windows, which runs any batch file itself, it always does).
+void WriteStartupFileLines(SetupContext& run) {
+  Console& console = run.console;
+  constexpr std::string_view kWhereToCallIt =
+      "  `$\"On today's boards\" `!in the README (man veldrank) for where to call it.";
+  switch (run.hostRunsDosBatchFiles ? StartupFileEdit::kNone : run.lastStartupFileEdit) {
+    case StartupFileEdit::kAppendedToDosBatchFile:
+      WriteColourLine(console,
+                      "  `!A batch file run inside a DOS emulator cannot start this program: see");
+      WriteColourLine(console, kWhereToCallIt);
+      break;
+    case StartupFileEdit::kLeftAfterExec:
+      WriteColourLine(console,
+                      "  `!Your start-up script ends in `$exec `!and was left as it was: see");
+      WriteColourLine(console, kWhereToCallIt);
+      break;
+    case StartupFileEdit::kRemoved:
+      WriteColourLine(console,
+                      "  `!Un-installed: the start-up batch file no longer runs `$VeldRank`!. See");
+      WriteColourLine(console, kWhereToCallIt);
+      break;
+    case StartupFileEdit::kNone:
+    case StartupFileEdit::kAppended:
+      WriteColourLine(console,
+                      "  `!Each run of the game's start-up batch file brings your bulletins");
+      WriteColourLine(console, "  `!up to date: `%ANSI`!, plain text and, if chosen, `%HTML`!.");
+      break;
+  }
+}
+
 void ShowClosingScreen(SetupContext& run) {
   Console& console = run.console;
   console.ClearScreen();
@@ -133,8 +165,7 @@ void ShowClosingScreen(SetupContext& run) {
                   "  `!Your settings are kept in `$VELDRANK.CFG `!in the `$VeldRank `!directory.");
   WriteColourLine(console, "  `!Run `$VELDRANK SETUP `!again at any time to change them.");
   BlankLines(console, 1);
-  WriteColourLine(console, "  `!Each run of the game's start-up batch file brings your bulletins");
-  WriteColourLine(console, "  `!up to date: `%ANSI`!, plain text and, if chosen, `%HTML`!.");
+  WriteStartupFileLines(run);
   BlankLines(console, 1);
   WriteColourLine(console, "  `!Thank you for running `$VeldRank`!.");
   WriteColourLine(console, "  `!Good gaming to you and your callers`%!");

@@ -251,6 +251,57 @@ TEST(SetupMenuTest, IAsksForTheGameDirectoryOnceOfferingSlot9) {
   EXPECT_EQ(SetupTestRun::ReadFile(t.game + "/START.BAT"), "lord\n") << "installed and removed";
 }
 
+// The closing screen's two lines on the start-up batch file say what this
+// session's last Install or Un-install did to it.
+TEST(SetupMenuTest, ClosingScreenSaysWhatTheLastBatchFileEditDid) {
+  const Lines eachRun = {
+      "  Each run of the game's start-up batch file brings your bulletins",
+      "  up to date: ANSI, plain text and, if chosen, HTML.",
+  };
+  const std::string whereToCallIt =
+      "  \"On today's boards\" in the README (man veldrank) for where to call it.";
+  const Lines dos = {"  A batch file run inside a DOS emulator cannot start this program: see",
+                     whereToCallIt};
+  const Lines exec = {"  Your start-up script ends in exec and was left as it was: see",
+                      whereToCallIt};
+  const Lines removed = {"  Un-installed: the start-up batch file no longer runs VeldRank. See",
+                         whereToCallIt};
+  struct Case {
+    const char* label;
+    std::vector<std::pair<char, const char*>> edits;  // I or U, and the file's name
+    bool hostRunsDosBatchFiles;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"no edit", {}, false, eachRun},
+      {"shell script", {{'I', "door.sh"}}, false, eachRun},
+      {"DOS batch file", {{'I', "START.BAT"}}, false, dos},
+      {"script ending in exec", {{'I', "exec.sh"}}, false, exec},
+      {"removal", {{'I', "door.sh"}, {'U', "door.sh"}}, false, removed},
+      {"the last edit counts", {{'I', "START.BAT"}, {'I', "door.sh"}}, false, eachRun},
+      {"DOS batch file on Windows", {{'I', "START.BAT"}}, true, eachRun},
+      {"removal on Windows", {{'U', "START.BAT"}}, true, eachRun},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    GameRun t;
+    SetupTestRun::WriteFile(t.game + "/START.BAT", "lord\r\n");
+    SetupTestRun::WriteFile(t.game + "/door.sh", "#!/bin/sh\nlord\n");
+    SetupTestRun::WriteFile(t.game + "/exec.sh", "#!/bin/sh\nexec lord\n");
+    t.run.hostRunsDosBatchFiles = c.hostRunsDosBatchFiles;
+    t.keyboard.Keys("L").Line(t.game);
+    for (const auto& [key, name] : c.edits)
+      t.keyboard.Keys(std::string(1, key)).Line(name).Keys("x");
+    t.keyboard.Keys("E");
+    RunSetup(t.run);
+    EXPECT_TRUE(t.keyboard.Finished());
+    const Lines screen = t.Screen();
+    ASSERT_GE(screen.size(), 7u);
+    EXPECT_EQ(Lines(screen.end() - 6, screen.end() - 4), c.lines);
+    EXPECT_EQ(screen[screen.size() - 2], "  Good gaming to you and your callers!");
+  }
+}
+
 TEST(SetupMenuTest, ListsAndChooserReturnToTheMenu) {
   ConfiguredRun t;
   t.keyboard.Keys("1q2QPwE");

@@ -3,7 +3,10 @@
 // edit replaces the file whole, under its lock: the new content goes into
 // VELDRANK.$$$ beside it (beside the file a link leads to), which then takes its
 // place with the file's owner, group and permission bits. The game's own files,
-// and files holding binary bytes, are refused and never written.
+// and files holding binary bytes, are refused and never written. On a POSIX
+// system Install adds nothing after a script's closing exec, where it would
+// never run, and notes an edited DOS batch file for the closing screen: a DOS
+// emulator that runs it cannot start this program.
 #include "setup/startup_batch.h"
 
 #include <cstddef>
@@ -23,6 +26,7 @@
 #include "render/console_writer.h"
 #include "render/format.h"
 #include "setup/prompts.h"
+#include "setup/startup_batch_kind.h"
 
 namespace veldrank {
 
@@ -138,16 +142,36 @@ std::string EditedContents(SetupContext& run, Edit edit, std::string_view conten
   return edited;
 }
 
+// What an install into the file with these contents does, as the closing screen
+// tells it; `path` is the name typed, `target` the file it names.
+StartupFileEdit InstallInto(const SetupContext& run, std::string_view path, std::string_view target,
+                            std::string_view contents) {
+  if (run.hostRunsDosBatchFiles) return StartupFileEdit::kAppended;
+  if (IsDosBatchFile(path, contents) || IsDosBatchFile(target, contents)) {
+    return StartupFileEdit::kAppendedToDosBatchFile;
+  }
+  if (LastCommandIsExec(contents)) return StartupFileEdit::kLeftAfterExec;
+  return StartupFileEdit::kAppended;
+}
+
 // Rewrites the file that `target` names (links followed) under its lock: the new
 // content goes completely into VELDRANK.$$$ beside it, flushed to the disk,
 // which then takes the batch file's place in one move. There is no moment
-// without a batch file, and a failure leaves it as it was.
-void RewriteBatchFile(SetupContext& run, Edit edit, const std::string& target) {
+// without a batch file, and a failure leaves it as it was. An install that
+// would add its line after the script's closing exec leaves the file alone.
+StartupFileEdit RewriteBatchFile(SetupContext& run, Edit edit, std::string_view path,
+                                 const std::string& target) {
   FileSystem& fs = run.fs;
   // A stop leaves the batch file as it was, and no lock to make the game's next
   // start wait; it reports the first failure only.
   HeldLock lock(fs, run.clock, target);
   const std::string contents = ReadBatchFile(fs, target);
+  const StartupFileEdit done =
+      edit == Edit::kInstall ? InstallInto(run, path, target, contents) : StartupFileEdit::kRemoved;
+  if (done == StartupFileEdit::kLeftAfterExec) {
+    lock.Release();
+    return done;
+  }
   const std::string edited = EditedContents(run, edit, contents);
   const Text255 temporary = DirectoryOf(target) + kTemporaryName;
   int error = 0;
@@ -157,6 +181,7 @@ void RewriteBatchFile(SetupContext& run, Edit edit, const std::string& target) {
   CheckFileOperation(file->Write(edited), "writing", fs, temporary);
   CheckFileOperation(file->Close(), "replacing", fs, target);
   lock.Release();
+  return done;
 }
 
 void EditStartupFile(SetupContext& run, Edit edit) {
@@ -179,12 +204,21 @@ void EditStartupFile(SetupContext& run, Edit edit) {
     WriteColourLine(console, *refusal);
   } else {
     WriteColourLine(console, "  `#Verified existence of the LORD Start-Up batch file.");
-    RewriteBatchFile(run, edit, target);
-    BlankLines(console, 1);
-    if (edit == Edit::kInstall) {
-      WriteColourLine(console, "  `$VeldRank `%installation is finished now.");
+    run.lastStartupFileEdit = RewriteBatchFile(run, edit, path, target);
+    if (run.lastStartupFileEdit == StartupFileEdit::kLeftAfterExec) {
+      WriteColourLine(console,
+                      "  `@ERROR:  `%That script ends in `$exec`%: a line added after it would "
+                      "never run!");
+      WriteColourLine(console,
+                      "  `%Nothing was changed. See `$\"On today's boards\" `%in the README "
+                      "(man veldrank).");
     } else {
-      WriteColourLine(console, "   `$VeldRank `%Un-installation is finished now.");
+      BlankLines(console, 1);
+      if (edit == Edit::kInstall) {
+        WriteColourLine(console, "  `$VeldRank `%installation is finished now.");
+      } else {
+        WriteColourLine(console, "   `$VeldRank `%Un-installation is finished now.");
+      }
     }
   }
   BlankLines(console, 1);

@@ -109,6 +109,86 @@ TEST_F(StartupBatchTest, InstallAppendsTheProgramsLineOnALineOfItsOwn) {
                          }));
 }
 
+// What Install did is kept for the closing screen; on a POSIX system it tells
+// a DOS batch file (by its name, or by CR LF lines without a "#!" line) from a
+// shell script, and leaves a script whose last command is an exec alone.
+TEST_F(StartupBatchTest, InstallTellsDosBatchFilesFromShellScripts) {
+  const std::string line = "/bbs/vr/veldrank";
+  struct Case {
+    const char* name;
+    std::string before;
+    bool hostRunsDosBatchFiles;
+    StartupFileEdit done;
+    const char* lineEnd;  // of the program's line added at the end
+  };
+  const Case cases[] = {
+      {"START.BAT", "cd \\lord\r\nlord\r\n", false, StartupFileEdit::kAppendedToDosBatchFile,
+       "\r\n"},
+      {"door.bat", "#!/bin/sh\nlord\n", false, StartupFileEdit::kAppendedToDosBatchFile, "\n"},
+      {"DOOR", "lord\r\n", false, StartupFileEdit::kAppendedToDosBatchFile, "\r\n"},
+      {"door.sh", "#!/bin/sh\r\nlord\r\n", false, StartupFileEdit::kAppended, "\r\n"},
+      {"door.sh", "cd /bbs/lord\ndosemu -E lord\n", false, StartupFileEdit::kAppended, "\n"},
+      {"door.sh", "exec >door.log 2>&1\ndosemu -E lord\n", false, StartupFileEdit::kAppended, "\n"},
+      // Windows runs any batch file itself: every file gets the line, as always.
+      {"START.BAT", "lord\r\n", true, StartupFileEdit::kAppended, "\r\n"},
+      {"door.sh", "exec dosemu\n", true, StartupFileEdit::kAppended, "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + testing::PrintToString(c.before));
+    SetupTestRun::WriteFile(game_ + "/" + c.name, c.before);
+    t_.run.hostRunsDosBatchFiles = c.hostRunsDosBatchFiles;
+    t_.console.lines.clear();
+    Edit(true, c.name);
+    EXPECT_EQ(SetupTestRun::ReadFile(game_ + "/" + c.name), c.before + line + c.lineEnd);
+    EXPECT_EQ(t_.run.lastStartupFileEdit, c.done);
+    const Lines screen = t_.Screen();
+    ASSERT_EQ(screen.size(), 12u);
+    EXPECT_EQ(screen[9], "  VeldRank installation is finished now.") << "the screen as always";
+    std::filesystem::remove(game_ + "/" + c.name);
+  }
+  SetBatch("lord\r\n" + line + "\r\n");
+  Edit(false, "START.BAT");
+  EXPECT_EQ(Batch(), "lord\r\n");
+  EXPECT_EQ(t_.run.lastStartupFileEdit, StartupFileEdit::kRemoved);
+}
+
+TEST_F(StartupBatchTest, InstallAddsNothingAfterAScriptsClosingExec) {
+  const std::string scripts[] = {
+      "#!/bin/sh\ncd /bbs/lord\nexec dosemu -E \"lord.exe /n$1\"\n",
+      "cd /bbs/lord && exec dosbox -c lord.bat \\\n  -exit\n\n# done\n",
+  };
+  for (const std::string& script : scripts) {
+    SCOPED_TRACE(testing::PrintToString(script));
+    SetupTestRun::WriteFile(game_ + "/lord.sh", script);
+    t_.run.hostRunsDosBatchFiles = false;
+    t_.console.lines.clear();
+    const Snapshot before = GameContents();
+    Edit(true, "lord.sh");
+    EXPECT_EQ(GameContents(), before) << "nothing changed, no lock or temporary file left";
+    EXPECT_EQ(t_.run.lastStartupFileEdit, StartupFileEdit::kLeftAfterExec);
+    EXPECT_EQ(t_.Screen(),
+              (Lines{
+                  "",
+                  "",
+                  "  Please enter the filename for your LORD Start-Up batch file.",
+                  "    Your LORD Directory:  " + game_ + "/",
+                  "    Example:  START.BAT.  Type your filename below:  ",
+                  "  Type info here:  ",
+                  "  Your data:  " + game_ + "/lord.sh",
+                  "  Verified existence of the LORD Start-Up batch file.",
+                  "  ERROR:  That script ends in exec: a line added after it would never run!",
+                  "  Nothing was changed. See \"On today's boards\" in the README (man veldrank).",
+                  "",
+                  "<MoRE>",
+              }));
+    // Taking the program's lines out of such a script is no fault.
+    SetupTestRun::WriteFile(game_ + "/lord.sh", "/bbs/vr/veldrank\n" + script);
+    Edit(false, "lord.sh");
+    EXPECT_EQ(SetupTestRun::ReadFile(game_ + "/lord.sh"), script);
+    EXPECT_EQ(t_.run.lastStartupFileEdit, StartupFileEdit::kRemoved);
+  }
+}
+
 TEST_F(StartupBatchTest, RemovalDropsEveryLineNamingTheProgram) {
   struct Case {
     std::string programName;

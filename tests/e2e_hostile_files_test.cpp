@@ -236,7 +236,7 @@ TEST(HostileFilesTest, NoteAndListFilesAreReadOnlyAsFarAsTheirUse) {
   // A first line of 300 characters, then gigabytes of nothing.
   const std::string note = box.game() + "/out.6";
   Sandbox::WriteFile(note, "is far away " + std::string(288, 'x') + "\r\nsecond\r\n");
-  truncate(note.c_str(), off_t{1} << 30);
+  ASSERT_EQ(truncate(note.c_str(), off_t{1} << 30), 0);
   StartedProgram run(box.program(), box.elsewhere());
   ASSERT_EQ(run.Wait(), 0) << run.Output();
   const std::string where = Sandbox::ReadFile(box.bulletins() + "/WHERE.ASC");

@@ -111,7 +111,8 @@ TEST(RunTest, HelpWordsInAnyCaseShowTheUsageScreen) {
   box.BuildGame(kSmallGame);
   box.WriteConfig(DefaultSlots(box.game() + "/"));
   const std::vector<std::string> cases[] = {
-      {"-?"}, {"HELP"}, {"help"}, {"Help"}, {"hElP", "SETUP"},
+      {"-?"},     {"HELP"}, {"help"}, {"Help"},   {"hElP", "SETUP"},
+      {"--help"}, {"-h"},   {"-H"},   {"--HELP"}, {"--Help", "xyz"},
   };
   for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(Describe(args));
@@ -132,15 +133,31 @@ TEST(RunTest, AnyOtherArgumentIsAnInvalidOptionShownUpperCased) {
     std::vector<std::string> args;
     std::string shown;
   } cases[] = {
-      {{"/?"}, "/?"},
-      {{"xyz"}, "XYZ"},
-      {{"setupx"}, "SETUPX"},
-      {{"-h", "HELP"}, "-H"},
+      {{"/?"}, "/?"},         {{"xyz"}, "XYZ"},         {{"setupx"}, "SETUPX"},
+      {{"/h", "HELP"}, "/H"}, {{"-help"}, "-HELP"},     {{"--help=all"}, "--HELP=ALL"},
+      {{"-v"}, "-V"},         {{"version"}, "VERSION"}, {{"--versions"}, "--VERSIONS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Describe(c.args));
     const Lines expected = Join({{"", "  `%Invalid option: " + c.shown}, kUsage});
     EXPECT_EQ(RunChangingNothing(box, c.args).Lines(), PlainLines(expected));
+  }
+}
+
+TEST(RunTest, VersionWordPrintsTheTitleLineAlone) {
+  const std::vector<std::string> cases[] = {
+      {"--version"},
+      {"--VERSION"},
+      {"--Version", "SETUP"},
+  };
+  for (const bool configured : {true, false}) {
+    Sandbox box;
+    box.BuildGame(kSmallGame);
+    if (configured) box.WriteConfig(DefaultSlots(box.game() + "/"));
+    for (const std::vector<std::string>& args : cases) {
+      SCOPED_TRACE(Describe(args) + (configured ? " configured" : " not configured"));
+      EXPECT_EQ(RunChangingNothing(box, args).out, "VeldRank v2.30\n");
+    }
   }
 }
 

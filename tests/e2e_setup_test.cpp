@@ -208,6 +208,30 @@ TEST_F(SetupRunTest, RemovalTakesOutEveryLineNamingTheProgram) {
   EXPECT_EQ(Sandbox::ReadFile(box_.configPath()), ConfigText(slots));
 }
 
+// A Linux door script that ends in exec gets no line after it, where the line
+// would never run: the script stays as it was, and both screens say why.
+TEST_F(SetupRunTest, InstallLeavesADoorScriptEndingInExecAlone) {
+  box_.WriteConfig(DefaultSlots(box_.game() + "/"));
+  const std::string script = "#!/bin/sh\ncd /bbs/lord\nexec dosemu -E \"lord.exe /n$1\"\n";
+  Sandbox::WriteFile(box_.game() + "/lord.sh", script);
+  const Snapshot before = Sandbox::SnapshotOf(box_.game());
+  // I, the configured game directory, the script's name, a key at <MoRE>, E.
+  const PipedRun run = RunWithInput(box_.program(), {"SETUP"}, box_.elsewhere(), "i\rlord.sh\rxE");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(Sandbox::SnapshotOf(box_.game()), before);
+  const Lines lines = RunResult{0, run.out, ""}.Lines();
+  for (const std::string& line : {
+           "  Your data:  " + Upper(box_.game() + "/") + "lord.sh",
+           std::string(
+               "  ERROR:  That script ends in exec: a line added after it would never run!"),
+           std::string("  Nothing was changed. See \"On today's boards\" in the README (man "
+                       "veldrank)."),
+           std::string("  Your start-up script ends in exec and was left as it was: see"),
+       }) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << run.out;
+  }
+}
+
 TEST_F(SetupRunTest, CtrlCEndsSetupAtOnceWithTheTerminalRestoredAndNothingSaved) {
   TerminalSession session = Start();
   ASSERT_TRUE(session.WaitFor(kMenuPrompt));

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs what CI needs beyond the compiler, CMake and the test frameworks:
-# Chromium, which loads the HTML pages in the browser test, and clang-format
-# and clang-tidy for the code checks. Installs only what is missing, so it can
-# run on every CI run. Debian and its derivatives (apt-get).
+# Chromium, which loads the HTML pages in the browser test, clang-format and
+# clang-tidy for the code checks, groff, which renders the manual page as
+# VELDRANK.TXT for the packages, and lintian, which checks the .deb. Installs
+# only what is missing, so it can run on every CI run. Debian and its
+# derivatives (apt-get).
 set -eu
 
 # apt-get as root: directly when we are root, through sudo otherwise.
@@ -32,3 +34,5 @@ ensure() {
 ensure chromium chromium
 ensure clang-format clang-format
 ensure clang-tidy clang-tidy
+ensure groff groff-base
+ensure lintian lintian

@@ -4,8 +4,11 @@
 # Both builds run in the same sandbox folder one after the other, so that the
 # typed paths are the same text; VELDRANK.CFG, START.BAT and the screen must
 # be the same but for the program's own folder and name, which each build
-# writes in its system's form. Then the keys end early: each build stops with
-# the "Runtime error" line of the end of input and saves nothing.
+# writes in its system's form, and for the closing screen's lines on the batch
+# file: Windows runs START.BAT itself, while on Linux a DOS batch file runs
+# inside a DOS emulator, which cannot start the program, and the closing screen
+# says so. Then the keys end early: each build stops with the "Runtime error"
+# line of the end of input and saves nothing.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/sandbox.cmake)
 
@@ -75,6 +78,24 @@ foreach(system linux windows)
   set(${system}_early_code ${early_code})
 endforeach()
 
+set(each_run "  Each run of the game's start-up batch file brings your bulletins\n"
+             "  up to date: ANSI, plain text and, if chosen, HTML.\n")
+set(dos_note "  A batch file run inside a DOS emulator cannot start this program: see\n"
+             "  \"On today's boards\" in the README (man veldrank) for where to call it.\n")
+string(CONCAT each_run ${each_run})
+string(CONCAT dos_note ${dos_note})
+foreach(system linux windows)
+  string(FIND "${${system}_screen}" "${each_run}" at_each_run)
+  string(FIND "${${system}_screen}" "${dos_note}" at_dos_note)
+  if(system STREQUAL "linux" AND (at_dos_note LESS 0 OR NOT at_each_run LESS 0))
+    difference("linux: the closing screen does not say that a DOS emulator cannot start the "
+               "program:\n${linux_screen}")
+  elseif(system STREQUAL "windows" AND (at_each_run LESS 0 OR NOT at_dos_note LESS 0))
+    difference("windows: the closing screen does not say that each run of the batch file "
+               "brings the bulletins up to date:\n${windows_screen}")
+  endif()
+endforeach()
+string(REPLACE "${dos_note}" "${each_run}" linux_screen "${linux_screen}")
 foreach(text config batch screen)
   if(NOT linux_${text} STREQUAL windows_${text})
     difference("${text}:\n--- linux\n${linux_${text}}\n--- windows\n${windows_${text}}")
