@@ -1,5 +1,5 @@
 // make_game DESCRIPTION FOLDER: builds the game that the description file
-// describes into the folder (see tools/game_builder.h for the format).
+// describes into the folder (see testing/game_builder.h for the format).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
