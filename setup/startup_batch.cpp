@@ -6,6 +6,7 @@
 // and files holding binary bytes, are refused and never written.
 #include "setup/startup_batch.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -148,6 +149,8 @@ void RewriteBatchFile(SetupContext& run, Edit edit, const std::string& target) {
   // start wait; it reports the first failure only.
   HeldLock lock(fs, run.clock, target);
   const std::string contents = ReadBatchFile(fs, target);
+  // Grown past the limit since its check: what was read would be written back cut.
+  if (contents.size() > kBatchFileLimit) CheckFileOperation(EFBIG, "reading", fs, target);
   const std::string edited = EditedContents(run, edit, contents);
   const Text255 temporary = DirectoryOf(target) + kTemporaryName;
   int error = 0;
