@@ -291,6 +291,9 @@ TEST_F(StartupBatchTest, GameFilesAndBinaryFilesAreRefused) {
   cases.push_back({"GAME.BAT", own});
   std::filesystem::create_symlink("../VELDRANK.CFG", game_ + "/SETUP.BAT");
   cases.push_back({"SETUP.BAT", own});
+#else  // the system drops a last name's trailing dots and blanks
+  cases.push_back({"VELDRANK.CFG.", own});
+  cases.push_back({"veldrank.cfg ", own});
 #endif
   for (const Case& c : cases) {
     for (const bool install : {true, false}) {
