@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gamedata/lock.h"
@@ -36,12 +37,15 @@ void ReadConfiguration(FileSystem& fs, Clock& clock, std::string_view path, Conf
   CheckFileOperation(error, "reading", fs, path);
 
   std::size_t next = 0;
-  auto nextLine = [&]() -> ConfigPath {
-    return next < lines.size() ? ConfigPath(lines[next++]) : ConfigPath();
+  auto nextLine = [&]() -> std::string_view {
+    return next < lines.size() ? std::string_view(lines[next++]) : std::string_view();
   };
   for (ConfigSlot& slot : table->slots) {
-    slot.enabled = !(UpperCase(nextLine()) == "FALSE");
-    slot.path = nextLine();
+    slot.enabled = !(UpperCase(ConfigPath(nextLine())) == "FALSE");
+    const std::string_view pathLine = nextLine();
+    slot.path = pathLine;
+    // Kept whole, so that the slot is known to be cut and is written back whole.
+    if (pathLine.size() > ConfigPath::kMaxLength) slot.longPathLine = pathLine;
   }
 }
 
@@ -51,7 +55,9 @@ void WriteConfiguration(FileSystem& fs, Clock& clock, std::string_view path,
   for (const ConfigSlot& slot : table.slots) {
     contents += slot.enabled ? "TRUE" : "FALSE";
     contents += kDosLineEnd;
-    contents += slot.path.view();
+    // A path line too long for its slot goes back as it came: cut, it would
+    // name another file.
+    contents += slot.PathCut() ? slot.longPathLine.view() : slot.path.view();
     contents += kDosLineEnd;
   }
   // Replaced whole under its lock, and on the disk before it replaces the old

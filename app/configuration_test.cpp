@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/file_system.h"
 #include "testing/fake_clock.h"
 #include "testing/faulty_file_system.h"
+#include "testing/step_recording_file_system.h"
 #include "testing/temp_dir.h"
 
 namespace veldrank {
@@ -97,6 +99,37 @@ TEST_F(ConfigurationTest, LongLinesAreCutAtOneHundredCharacters) {
   EXPECT_EQ(table[1].path, "next");
 }
 
+// A path line longer than a path is known to be cut, so that no file is
+// written under its first 100 characters; the line is kept as far as a line is
+// read. One of exactly 100 characters is a path like any other.
+TEST_F(ConfigurationTest, PathLineLongerThanAPathIsKnownToBeCut) {
+  const struct {
+    std::size_t length;
+    bool cut;
+    std::size_t kept;  // of the line, in longPathLine
+  } cases[] = {{100, false, 0}, {101, true, 101}, {255, true, 255}, {300, true, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::string line;
+    while (line.size() < c.length) line += "C:\\BULL\\" + std::to_string(line.size());
+    line.resize(c.length);
+    for (const int slot : {0, 14}) {
+      std::string text;
+      for (int n = 0; n < kConfigSlotCount; ++n) {
+        text += "TRUE\r\n" + (n == slot ? line : "PATH" + std::to_string(n)) + "\r\n";
+      }
+      WriteFile(text);
+      const ConfigTable table = Read();
+      for (int n = 0; n < kConfigSlotCount; ++n) {
+        EXPECT_EQ(table[n].PathCut(), n == slot && c.cut) << "slot " << n;
+      }
+      EXPECT_EQ(table[slot].path, line.substr(0, 100));
+      EXPECT_EQ(table[slot].longPathLine, line.substr(0, c.kept));
+      EXPECT_EQ(table[slot + 1].path, "PATH" + std::to_string(slot + 1));
+    }
+  }
+}
+
 TEST_F(ConfigurationTest, BinaryBytesAreKeptAndCtrlZEndsTheFile) {
   WriteFile(std::string("TRUE\r\nA\x01\xff\0B\r\nFALSE\r\nC\x1aignored\r\nFALSE\r\n", 39));
   const ConfigTable table = Read();
@@ -126,20 +159,46 @@ TEST_F(ConfigurationTest, WritesFortyTwoLinesWithNormalisedFlags) {
   EXPECT_EQ(written, expected);
 }
 
-TEST_F(ConfigurationTest, ReadThenWriteKeepsTheFileButForFlagsAndCuts) {
+// Flag lines are normalised. A path line longer than a path goes back as it was
+// read (a line as far as 255 characters), not cut into another file's name,
+// unless setup has given its slot a path of its own meanwhile.
+TEST_F(ConfigurationTest, ReadThenWriteKeepsTheFileButForFlags) {
+  const auto pathOf = [](int n) {
+    if (n == 5 || n == 6) return std::string(130, 'x');
+    if (n == 7) return std::string(300, 'y');
+    return "C:\\BULL\\B" + std::to_string(n);
+  };
   std::string original;
   std::string normalised;
   for (int n = 0; n < kConfigSlotCount; ++n) {
     const std::string flag = n % 3 == 0 ? "false" : (n % 3 == 1 ? "Yes" : "TRUE");
-    const std::string path = n == 5 ? std::string(130, 'x') : "C:\\BULL\\B" + std::to_string(n);
-    original += flag + "\r\n" + path + "\r\n";
-    normalised +=
-        std::string(n % 3 == 0 ? "FALSE" : "TRUE") + "\r\n" + path.substr(0, 100) + "\r\n";
+    original += flag + "\r\n" + pathOf(n) + "\r\n";
+    normalised += std::string(n % 3 == 0 ? "FALSE" : "TRUE") + "\r\n" +
+                  (n == 6 ? "C:\\BULL\\NEW" : pathOf(n).substr(0, 255)) + "\r\n";
   }
   WriteFile(original);
-  const ConfigTable table = Read();
+  ConfigTable table = Read();
+  table[6].path = "C:\\BULL\\NEW";
   WriteConfiguration(*fs_, clock_, path_, table);
   EXPECT_EQ(ReadFile(), normalised);
+}
+
+// The new file is on the disk before it takes the old one's place, and the
+// lock goes only once it has: a power cut never leaves an empty VELDRANK.CFG,
+// and a reader waiting for the lock reads the new settings.
+TEST_F(ConfigurationTest, NewFileIsFlushedBeforeItReplacesTheOldOneUnderTheLock) {
+  WriteFile("old settings\r\n");
+  StepRecordingFileSystem steps(*fs_);
+  WriteConfiguration(steps, clock_, path_, ConfigTable());
+  EXPECT_EQ(steps.steps, (std::vector<std::string>{
+                             "create VELDRANK.CFX",
+                             "create VELDRANK.CFG.$$$",
+                             "write VELDRANK.CFG.$$$",
+                             "sync VELDRANK.CFG.$$$",
+                             "close VELDRANK.CFG.$$$",
+                             "rename VELDRANK.CFG.$$$ VELDRANK.CFG",
+                             "remove VELDRANK.CFX",
+                         }));
 }
 
 TEST_F(ConfigurationTest, FailedWriteStopsTheRunAndNeverLooksLikeSuccess) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "app/configuration.h"
 #include "app/screens.h"
@@ -29,12 +30,18 @@ namespace {
 // and leaves that order to the next, so this order is part of the output.
 struct RankingStep {
   int slot;
+  std::string_view name;  // as the line of a bulletin passed over shows it
   void (*write)(BatchContext&);
 };
 constexpr RankingStep kRankings[] = {
-    {0, WritePlayerRankings},   {1, WriteRomanticWarriors}, {2, WriteDeathKnightRankings},
-    {3, WriteMysticalRankings}, {4, WriteThievingRankings}, {5, WriteDragonSlayers},
-    {7, WriteSuperWarriors},    {8, WriteMoneyGrabbers},
+    {0, "\"PLAYER RANKINGS\"", WritePlayerRankings},
+    {1, "\"ROMANTIC WARRIORS\"", WriteRomanticWarriors},
+    {2, "\"DEATH KNIGHT RANKINGS\"", WriteDeathKnightRankings},
+    {3, "\"MYSTICAL RANKINGS\"", WriteMysticalRankings},
+    {4, "\"THIEVING RANKINGS\"", WriteThievingRankings},
+    {5, "\"THE DRAGON SLAYERS\"", WriteDragonSlayers},
+    {7, "\"SUPER WARRIORS\"", WriteSuperWarriors},
+    {8, "\"MONEY GRABBERS\"", WriteMoneyGrabbers},
 };
 constexpr std::string_view kConfigurationName = "VELDRANK.CFG";
 // The first arguments, upper-cased, that show the usage screen: the program's
@@ -44,6 +51,17 @@ constexpr std::string_view kVersionWord = "--VERSION";
 constexpr int kMarriageSlot = 6;
 constexpr int kWhereSlot = 10;
 constexpr int kIgmsSlot = 11;
+
+// Whether the slot is on and its files are to be written: a path line of
+// VELDRANK.CFG too long for the slot would be cut to another file's name, so
+// that bulletin is passed over with a line saying so.
+bool Writes(BatchContext& run, int slot, std::string_view name) {
+  if (!run.config[slot].enabled) return false;
+  if (!run.config[slot].PathCut()) return true;
+  WriteColourLine(run.console, ColourText("    `@Not writing `$") + name +
+                                   "`@: path longer than `%100 `@characters.");
+  return false;
+}
 
 // The configuration as the run starts: read from VELDRANK.CFG when it is there.
 struct StartState {
@@ -132,7 +150,7 @@ void RunBatch(BatchContext& run, const std::string& configPath) {
                                kReleaseDate);
   WriteColourLine(console, ColourText("  `!Compile date:  `$") + kCompileDate);
 
-  if (run.config[kIgmsSlot].enabled) WriteIgmsInstalled(run);
+  if (Writes(run, kIgmsSlot, "\"IGMS INSTALLED\"")) WriteIgmsInstalled(run);
 
   WriteColourLine(console, "  `!Reading in `@LORD `!players `%...");
   const PlayerFileRead read = ReadPlayerFile(run.fs, run.clock, run.playerPath, &run.players);
@@ -144,20 +162,21 @@ void RunBatch(BatchContext& run, const std::string& configPath) {
   }
 
   // The game's stored record numbers index the table only in file order.
-  if (run.config[kMarriageSlot].enabled) WriteMarriageListing(run);
-  if (run.config[kWhereSlot].enabled) WriteWhereAreThey(run);
+  if (Writes(run, kMarriageSlot, "\"MARRIAGE LISTING\"")) WriteMarriageListing(run);
+  if (Writes(run, kWhereSlot, "\"WHERE ARE THEY?\"")) WriteWhereAreThey(run);
 
   OrderPlayerTable(run.players);
   BuildDisplayNames(run.players);
 
   for (const RankingStep& ranking : kRankings) {
-    if (run.config[ranking.slot].enabled) ranking.write(run);
+    if (Writes(run, ranking.slot, ranking.name)) ranking.write(run);
   }
 
   BlankLines(console, 1);
   WriteColourLine(console, "  `!Processing `$VeldRank `!RHP Script files `%...");
   for (int slot = kFirstScriptSlot; slot <= kLastScriptSlot; ++slot) {
-    if (!run.config[slot].enabled) continue;
+    // Named as setup's list of scripts names the slot.
+    if (!Writes(run, slot, "RHP " + std::to_string(slot - kFirstScriptSlot + 1))) continue;
     // A script path too long to hold whole would name another file: no script.
     const Text255 script = BeforeSemicolon(run.config[slot].path);
     if (run.homeDirectory.size() + script.size() > Text255::kMaxLength) continue;

@@ -23,6 +23,14 @@ inline constexpr int kHtmlSlot = 20;         // flag: HTML pages
 struct ConfigSlot {
   bool enabled = false;
   ConfigPath path;
+  /// The path line as VELDRANK.CFG held it when it was longer than a path
+  /// (at most 255 characters); `path` then holds its first 100. Empty otherwise.
+  Text255 longPathLine;
+
+  /// Whether `path` is still the cut start of a longer line of VELDRANK.CFG
+  /// (setup has given the slot no path of its own since): it would name
+  /// another file than the one configured.
+  bool PathCut() const { return !longPathLine.empty() && path == ConfigPath(longPathLine); }
 };
 
 struct ConfigTable {

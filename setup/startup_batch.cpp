@@ -9,6 +9,7 @@
 // emulator that runs it cannot start this program.
 #include "setup/startup_batch.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -166,6 +167,8 @@ StartupFileEdit RewriteBatchFile(SetupContext& run, Edit edit, std::string_view 
   // start wait; it reports the first failure only.
   HeldLock lock(fs, run.clock, target);
   const std::string contents = ReadBatchFile(fs, target);
+  // Grown past the limit since its check: what was read would be written back cut.
+  if (contents.size() > kBatchFileLimit) CheckFileOperation(EFBIG, "reading", fs, target);
   const StartupFileEdit done =
       edit == Edit::kInstall ? InstallInto(run, path, target, contents) : StartupFileEdit::kRemoved;
   if (done == StartupFileEdit::kLeftAfterExec) {

@@ -12,7 +12,8 @@ struct SetupContext;
 /// Asks for the batch file's name in the game directory and appends the
 /// program's line. A name of the game's own files, or a file holding a NUL
 /// byte, is refused on the screen. Throws RunStop when reading or writing
-/// the file fails; the batch file is then as it was.
+/// the file fails, or when it has grown past its limit since its check (EFBIG);
+/// the batch file is then as it was.
 void InstallStartupLine(SetupContext& run);
 
 /// Asks for the batch file's name in the game directory and removes every line

@@ -17,6 +17,7 @@
 #include "platform/errors.h"
 #include "testing/faulty_file_system.h"
 #include "testing/setup_test_run.h"
+#include "testing/step_recording_file_system.h"
 
 namespace veldrank {
 namespace {
@@ -43,7 +44,22 @@ class StartupBatchTest : public testing::Test {
     EXPECT_TRUE(t_.keyboard.Finished());
   }
 
+  // The run on another file system, with the fixture's folders and keyboard.
+  SetupContext RunOn(FileSystem& fs) {
+    SetupContext run(fs, t_.clock, t_.console, t_.keyboard, t_.config);
+    run.gameDirectory = t_.run.gameDirectory;
+    run.homeDirectory = t_.run.homeDirectory;
+    run.programName = t_.run.programName;
+    return run;
+  }
+
   std::string Batch() const { return SetupTestRun::ReadFile(game_ + "/START.BAT"); }
+  // For large files: their sizes, then whether the bytes are the same.
+  void ExpectBatch(const std::string& bytes) const {
+    const std::string batch = Batch();
+    EXPECT_EQ(batch.size(), bytes.size());
+    EXPECT_TRUE(batch == bytes) << "START.BAT does not hold the bytes expected";
+  }
   void SetBatch(std::string_view bytes) const {
     SetupTestRun::WriteFile(game_ + "/START.BAT", bytes);
   }
@@ -281,10 +297,7 @@ TEST_F(StartupBatchTest, FailedMoveLeavesTheBatchFileAndNoTemporaryFile) {
   SetupTestRun::WriteFile(game_ + "/door/START.BAT", "lord\r\n/bbs/vr/veldrank\r\n");
   FaultyFileSystem faulty(*t_.fs);
   faulty.FailRename(FaultyFileSystem::EndsWith("VELDRANK.$$$"), EXDEV);
-  SetupContext run(faulty, t_.clock, t_.console, t_.keyboard, t_.config);
-  run.gameDirectory = t_.run.gameDirectory;
-  run.homeDirectory = t_.run.homeDirectory;
-  run.programName = "veldrank";
+  SetupContext run = RunOn(faulty);
   t_.keyboard.Line("door\\START.BAT");
   try {
     RemoveStartupLine(run);
@@ -319,10 +332,7 @@ TEST_F(StartupBatchTest, FileErrorsStopTheEditWithTheBatchFileIntact) {
     SetBatch("lord\n/bbs/vr/veldrank\n");
     FaultyFileSystem faulty(*t_.fs);
     c.fault(faulty);
-    SetupContext run(faulty, t_.clock, t_.console, t_.keyboard, t_.config);
-    run.gameDirectory = t_.run.gameDirectory;
-    run.homeDirectory = t_.run.homeDirectory;
-    run.programName = "veldrank";
+    SetupContext run = RunOn(faulty);
     t_.keyboard.Line("START.BAT");
     EXPECT_THROW(c.install ? InstallStartupLine(run) : RemoveStartupLine(run), RunStop);
     EXPECT_GT(faulty.failures(), 0);
@@ -331,9 +341,15 @@ TEST_F(StartupBatchTest, FileErrorsStopTheEditWithTheBatchFileIntact) {
   }
 }
 
-// The game's own files, and files holding binary bytes, are refused with a
-// line saying so: nothing is written.
+// The game's own files, the program's configuration (in any letter case and
+// by any path to it), and files holding binary bytes are refused with a line
+// saying so: nothing is written.
 TEST_F(StartupBatchTest, GameFilesAndBinaryFilesAreRefused) {
+  // The program's home is the fixture's folder, above the game's; on DOS it is
+  // often the game's own.
+  const std::string settings = "TRUE\r\nC:\\VELDRANK\\TOP\r\n";
+  SetupTestRun::WriteFile(t_.run.configPath.str(), settings);
+  SetupTestRun::WriteFile(game_ + "/VELDRANK.CFG", settings);
   SetupTestRun::WriteFile(game_ + "/PLAYER.DAT", std::string(236, '\0'));
   SetupTestRun::WriteFile(game_ + "/3RDPARTY.DAT", "; modules\r\n");
   SetupTestRun::WriteFile(game_ + "/LORD.EXE", "MZ");
@@ -346,12 +362,18 @@ TEST_F(StartupBatchTest, GameFilesAndBinaryFilesAreRefused) {
     std::string refusal;
   };
   std::vector<Case> cases = {
-      {"player.dat", own}, {"3RDPARTY.DAT", own}, {"LORD.EXE", own},
-      {"OUT.12", own},     {"notes.txt", binary},
+      {"player.dat", own},       {"3RDPARTY.DAT", own},           {"LORD.EXE", own},
+      {"OUT.12", own},           {"VELDRANK.CFG", own},           {"veldrank.cfg", own},
+      {"..\\VelDrank.Cfg", own}, {"..\\lord\\VELDRANK.CFG", own}, {"notes.txt", binary},
   };
 #if !defined(_WIN32)  // a link to a game file is one of the game's files
   std::filesystem::create_symlink(game_ + "/PLAYER.DAT", game_ + "/GAME.BAT");
   cases.push_back({"GAME.BAT", own});
+  std::filesystem::create_symlink("../VELDRANK.CFG", game_ + "/SETUP.BAT");
+  cases.push_back({"SETUP.BAT", own});
+#else  // the system drops a last name's trailing dots and blanks
+  cases.push_back({"VELDRANK.CFG.", own});
+  cases.push_back({"veldrank.cfg ", own});
 #endif
   for (const Case& c : cases) {
     for (const bool install : {true, false}) {
@@ -365,7 +387,88 @@ TEST_F(StartupBatchTest, GameFilesAndBinaryFilesAreRefused) {
       EXPECT_EQ(screen[7], c.refusal);
       EXPECT_EQ(screen[9], "<MoRE>");
       EXPECT_EQ(GameContents(), before);
+      EXPECT_EQ(SetupTestRun::ReadFile(t_.run.configPath.str()), settings);
     }
+  }
+}
+
+// A batch file of at most 1 MiB is edited whole; a larger one is refused, as
+// it could not be written back whole.
+TEST_F(StartupBatchTest, BatchFileOverOneMebibyteIsRefusedOneOfThatSizeEditedWhole) {
+  constexpr std::size_t kLimit = 1024 * 1024;
+  const std::string tooLarge = "  ERROR:  That file is too large for a batch file!";
+  for (const std::size_t size : {kLimit, kLimit + 1, std::size_t{1512000}}) {
+    std::string lines;
+    while (lines.size() < size) lines += "echo " + std::to_string(lines.size()) + "\n";
+    lines.resize(size - 1);
+    lines += "\n";
+    for (const bool install : {true, false}) {
+      SCOPED_TRACE(std::to_string(size) + (install ? " install" : " removal"));
+      SetBatch(lines);
+      t_.console.lines.clear();
+      Edit(install, "START.BAT");
+      const Lines screen = t_.Screen();
+      if (size > kLimit) {
+        ASSERT_EQ(screen.size(), 10u);
+        EXPECT_EQ(screen[7], tooLarge);
+        ExpectBatch(lines);
+      } else {
+        ASSERT_EQ(screen.size(), 12u);
+        EXPECT_EQ(screen[7], "  Verified existence of the LORD Start-Up batch file.");
+        ExpectBatch(install ? lines + "/bbs/vr/veldrank\n" : lines);
+      }
+      EXPECT_EQ(GameFiles(), std::set<std::string>{"START.BAT"});
+    }
+  }
+}
+
+// The edit under the batch file's lock: the file is read after the lock is
+// taken, the new content is on the disk before it takes the file's place, and
+// the lock goes only after that. So a power cut never leaves an empty batch
+// file, and of two SETUPs editing it at once neither loses the other's line.
+TEST_F(StartupBatchTest, EditReadsUnderTheLockAndIsFlushedBeforeItTakesThePlace) {
+  for (const bool install : {true, false}) {
+    SCOPED_TRACE(install ? "install" : "removal");
+    SetBatch("lord\n/bbs/vr/veldrank\n");
+    StepRecordingFileSystem steps(*t_.fs);
+    SetupContext run = RunOn(steps);
+    t_.keyboard.Line("START.BAT").Keys("x");
+    install ? InstallStartupLine(run) : RemoveStartupLine(run);
+    EXPECT_EQ(steps.steps, (Lines{
+                               "open START.BAT",  // the check of what the file holds
+                               "create START.BAX",
+                               "open START.BAT",
+                               "create VELDRANK.$$$",
+                               "write VELDRANK.$$$",
+                               "sync VELDRANK.$$$",
+                               "close VELDRANK.$$$",
+                               "rename VELDRANK.$$$ START.BAT",
+                               "remove START.BAX",
+                           }));
+  }
+}
+
+// Another program makes the batch file larger than 1 MiB after it was checked
+// and before its lock is taken: it is not written back cut to what was read.
+TEST_F(StartupBatchTest, BatchFileGrownPastTheLimitAfterItsCheckIsNotWrittenBackCut) {
+  const std::string grown = "lord\n" + std::string(1024 * 1024, '#') + "\n";
+  for (const bool install : {true, false}) {
+    SCOPED_TRACE(install ? "install" : "removal");
+    SetBatch("lord\n");
+    StepRecordingFileSystem steps(*t_.fs);
+    steps.afterStep = [&](const std::string& step) {
+      if (step == "create START.BAX") SetBatch(grown);
+    };
+    SetupContext run = RunOn(steps);
+    t_.keyboard.Line("START.BAT");
+    try {
+      install ? InstallStartupLine(run) : RemoveStartupLine(run);
+      ADD_FAILURE() << "no error";
+    } catch (const RunStop& error) {
+      EXPECT_EQ(error.code(), EFBIG);
+    }
+    ExpectBatch(grown);
+    EXPECT_EQ(GameFiles(), std::set<std::string>{"START.BAT"}) << "no temporary file, no lock";
   }
 }
 

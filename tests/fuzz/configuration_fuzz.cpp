@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadConfiguration(fs, clock, "/home/COPY.CFG", &again);
   for (int slot = 0; slot < kConfigSlotCount; ++slot) {
     if (again[slot].enabled != table[slot].enabled) __builtin_trap();
+    // A path line too long for its slot stays known as one.
+    if (again[slot].PathCut() != table[slot].PathCut()) __builtin_trap();
     // A path holding a line end reads back as two lines; any other must survive.
     if (table[slot].path.view().find_first_of("\r\n\x1a") == std::string::npos &&
         !(again[slot].path == table[slot].path)) {
