@@ -8,6 +8,7 @@
 #include "base/version.h"
 #include "bulletins/bulletins.h"
 #include "context/batch_context.h"
+#include "context/config_table.h"
 #include "context/setup_context.h"
 #include "gamedata/lock.h"
 #include "gamedata/player_table.h"
@@ -30,14 +31,16 @@ struct RankingStep {
   void (*write)(BatchContext&);
 };
 constexpr RankingStep kRankings[] = {
-    {0, WritePlayerRankings},   {1, WriteRomanticWarriors}, {2, WriteDeathKnightRankings},
-    {3, WriteMysticalRankings}, {4, WriteThievingRankings}, {5, WriteDragonSlayers},
-    {7, WriteSuperWarriors},    {8, WriteMoneyGrabbers},
+    {kPlayerRankingsSlot, WritePlayerRankings},
+    {kRomanticWarriorsSlot, WriteRomanticWarriors},
+    {kDeathKnightRankingsSlot, WriteDeathKnightRankings},
+    {kMysticalRankingsSlot, WriteMysticalRankings},
+    {kThievingRankingsSlot, WriteThievingRankings},
+    {kDragonSlayersSlot, WriteDragonSlayers},
+    {kSuperWarriorsSlot, WriteSuperWarriors},
+    {kMoneyGrabbersSlot, WriteMoneyGrabbers},
 };
 constexpr std::string_view kConfigurationName = "VELDRANK.CFG";
-constexpr int kMarriageSlot = 6;
-constexpr int kWhereSlot = 10;
-constexpr int kIgmsSlot = 11;
 
 // The configuration as the run starts: read from VELDRANK.CFG when it is there.
 struct StartState {
@@ -122,7 +125,7 @@ void RunBatch(BatchContext& run, const std::string& configPath) {
                                kReleaseDate);
   WriteColourLine(console, ColourText("  `!Compile date:  `$") + kCompileDate);
 
-  if (run.config[kIgmsSlot].enabled) WriteIgmsInstalled(run);
+  if (run.config[kIgmsInstalledSlot].enabled) WriteIgmsInstalled(run);
 
   WriteColourLine(console, "  `!Reading in `@LORD `!players `%...");
   const PlayerFileRead read = ReadPlayerFile(run.fs, run.clock, run.playerPath, &run.players);
@@ -134,8 +137,8 @@ void RunBatch(BatchContext& run, const std::string& configPath) {
   }
 
   // The game's stored record numbers index the table only in file order.
-  if (run.config[kMarriageSlot].enabled) WriteMarriageListing(run);
-  if (run.config[kWhereSlot].enabled) WriteWhereAreThey(run);
+  if (run.config[kMarriageListingSlot].enabled) WriteMarriageListing(run);
+  if (run.config[kWhereAreTheySlot].enabled) WriteWhereAreThey(run);
 
   OrderPlayerTable(run.players);
   BuildDisplayNames(run.players);

@@ -14,6 +14,7 @@
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
 #include "context/batch_context.h"
+#include "context/config_table.h"
 #include "gamedata/lock.h"
 #include "gamedata/player_table.h"
 #include "platform/file_system.h"
@@ -23,7 +24,6 @@
 namespace veldrank {
 namespace {
 
-constexpr int kSlot = 10;
 // Only a note's first line counts, and whether anything follows it.
 constexpr std::size_t kNoteReadLimit = 64 * 1024;
 
@@ -96,7 +96,7 @@ std::optional<ColourText> WhereRow(BatchContext& run, int i,
 
 void WriteWhereAreThey(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"WHERE ARE THEY?\" `0bulletin `%...");
-  const ConfigPath& base = run.config[kSlot].path;
+  const ConfigPath& base = run.config[kWhereAreTheySlot].path;
   BulletinFiles files(run, base);
   files.WriteHeader({
       .titleIndent = 18,
