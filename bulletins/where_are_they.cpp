@@ -4,7 +4,6 @@
 // A note file is read only while its own lock file is held.
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,19 +52,14 @@ std::optional<Text255> ReadNote(BatchContext& run, int i,
   if (folderNames && folderNames->count(name) == 0) return std::nullopt;
   const Text255 path = run.gameDirectory + name;
   if (!FileReadable(run.fs, path)) return std::nullopt;
-  AcquireLock(run.fs, run.clock, path);
-  int error = 0;
   std::string line;
   bool alone = true;
-  std::unique_ptr<InputFile> file = run.fs.OpenForReading(path, &error);
-  if (file != nullptr) {
-    TextLineReader lines(*file, kNoteReadLimit, Text255::kMaxLength);
+  auto readFirstLine = [&line, &alone](TextLineReader& lines) {
     lines.Next(&line);
     alone = lines.AtEnd();
-    error = lines.error();
-  }
-  ReleaseLock(run.fs, path);
-  file.reset();
+  };
+  const int error = ReadLinesUnderLock(run.fs, run.clock, path, kNoteReadLimit, Text255::kMaxLength,
+                                       readFirstLine);
   if (error != 0) return std::nullopt;
   const Text255 firstLine = line;
   if (alone) return Text255("`0is in the `!Other Place `$") + firstLine;
