@@ -14,6 +14,7 @@
 #include "context/setup_context.h"
 #include "gamedata/lock.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
 #include "render/console_writer.h"
 #include "render/format.h"
 #include "setup/prompts.h"
