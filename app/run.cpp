@@ -49,7 +49,7 @@ struct StartState {
   ConfigTable config;
 };
 
-StartState StartRun(const ProgramEnvironment& program) {
+StartState ReadConfigurationAtStart(const ProgramEnvironment& program) {
   StartState start;
   start.configPath = program.homeDirectory + std::string(kConfigurationName);
   // Cut to a path text's length, the path would name a file in another folder:
@@ -83,7 +83,7 @@ void RunSetupMode(const ProgramEnvironment& program, StartState& start) {
 }
 
 int RunMode(const ProgramEnvironment& program, const std::vector<std::string>& args) {
-  StartState start = StartRun(program);
+  StartState start = ReadConfigurationAtStart(program);
   const Text255 argument = UpperCase(args.empty() ? std::string_view() : args.front());
   if (argument == "-?" || argument == "HELP") {
     ShowUsage(program.console, true);

@@ -39,7 +39,7 @@ struct BulletinList {
   Text255 (*askFiles)(SetupContext& run);
 };
 
-void InvalidDirectory(SetupContext& run) {
+void ShowInvalidDirectory(SetupContext& run) {
   WriteColourLine(run.console, "  `@ERROR:  `%That is an invalid directory!");
   MorePause(run);
 }
@@ -74,7 +74,7 @@ Text255 AskBulletinFileName(SetupContext& run) {
   const std::optional<Text255> path = BasePathOf(run, ReadSetupLine(run));
   if (!FitsSlot(run, path ? path->size() : kTooLong)) return Text255();
   if (CanCreateFile(run.fs, *path)) return *path;
-  InvalidDirectory(run);
+  ShowInvalidDirectory(run);
   return Text255();
 }
 
@@ -104,7 +104,7 @@ Text255 AskScriptFiles(SetupContext& run) {
   const std::optional<Text255> path = BasePathOf(run, ReadSetupLine(run));
   if (!FitsSlot(run, path ? script.size() + 1 + path->size() : kTooLong)) return Text255();
   if (CanCreateFile(run.fs, *path)) return script + ";" + path->view();
-  InvalidDirectory(run);
+  ShowInvalidDirectory(run);
   return Text255();
 }
 
@@ -206,8 +206,8 @@ void RunList(SetupContext& run, const BulletinList& list) {
 
 }  // namespace
 
-void RunBulletinList1(SetupContext& run) { RunList(run, kBuiltInList); }
+void RunBuiltInBulletinList(SetupContext& run) { RunList(run, kBuiltInList); }
 
-void RunBulletinList2(SetupContext& run) { RunList(run, kScriptList); }
+void RunScriptBulletinList(SetupContext& run) { RunList(run, kScriptList); }
 
 }  // namespace veldrank

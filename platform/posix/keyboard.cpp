@@ -48,7 +48,7 @@ class TerminalMode {
     const termios mode = modeFor(found_);
     // Known to the signal handlers before it is set, so that a stop or an end
     // in between still finds the terminal's modes.
-    SetTerminalModes(fd_, found_, mode);
+    RememberTerminalModes(fd_, found_, mode);
     if (tcsetattr(fd_, TCSANOW, &mode) != 0) {
       const int error = errno;
       PutBack();
@@ -59,7 +59,7 @@ class TerminalMode {
   void PutBack() {
     if (!changed_) return;
     tcsetattr(fd_, TCSANOW, &found_);
-    ClearTerminalModes();
+    ForgetTerminalModes();
     changed_ = false;
   }
 
