@@ -1,6 +1,10 @@
-// Keys and lines from a terminal or from a pipe. A terminal's mode is changed
-// only by reads and always put back as it was found: after a line, when the
-// keyboard goes, and by the signal handlers when a signal ends the program.
+// Keys and lines from a terminal or from a pipe. For keys a terminal is in raw
+// mode (no echo, one byte at a time; Ctrl-C raises SIGINT, the suspend and quit
+// keys are plain keys), and the escape sequences of cursor and function keys
+// become the PC's codes; a line is read in canonical mode with echo. A
+// terminal's mode is changed only by reads and always put back as it was
+// found: after a line, when the keyboard goes, and by the signal handlers when
+// a signal ends the program.
 #include "platform/keyboard.h"
 
 #include <fcntl.h>
