@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/ending_signals.h"
 #include "platform/errors.h"
@@ -116,6 +117,17 @@ std::optional<std::uint8_t> ScanCodeOf(std::span<const SequenceKey> keys, int ke
     if (entry.key == key) return entry.scanCode;
   }
   return std::nullopt;
+}
+
+// The number that the digits at the start of a sequence's parameters make ("5"
+// of "5;2"), read no further once it reaches 1000, beyond every key's number.
+int LeadingNumber(std::string_view parameters) {
+  int number = 0;
+  for (const char c : parameters) {
+    if (c < '0' || c > '9' || number >= 1000) break;
+    number = number * 10 + (c - '0');
+  }
+  return number;
 }
 
 // The scan code of the Linux console's "\033[[A" to "\033[[E" (F1 to F5).
@@ -222,17 +234,8 @@ class TerminalKeyboard : public Keyboard {
         parameters.push_back(c);
         continue;
       }
-      if (c == '~') {
-        int number = 0;
-        for (std::size_t i = 0;
-             i < parameters.size() && parameters[i] >= '0' && parameters[i] <= '9' && number < 1000;
-             ++i) {
-          number = number * 10 + (parameters[i] - '0');
-        }
-        scan = ScanCodeOf(kNumbers, number);
-      } else {
-        scan = ScanCodeOf(kFinalBytes, c);
-      }
+      scan =
+          c == '~' ? ScanCodeOf(kNumbers, LeadingNumber(parameters)) : ScanCodeOf(kFinalBytes, c);
       break;
     }
     if (!scan) return std::nullopt;
