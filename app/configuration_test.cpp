@@ -17,6 +17,8 @@
 namespace veldrank {
 namespace {
 
+using namespace std::string_literals;
+
 class ConfigurationTest : public ::testing::Test {
  protected:
   void WriteFile(const std::string& contents) {
@@ -98,7 +100,7 @@ TEST_F(ConfigurationTest, LongLinesAreCutAtOneHundredCharacters) {
 }
 
 TEST_F(ConfigurationTest, BinaryBytesAreKeptAndCtrlZEndsTheFile) {
-  WriteFile(std::string("TRUE\r\nA\x01\xff\0B\r\nFALSE\r\nC\x1aignored\r\nFALSE\r\n", 39));
+  WriteFile("TRUE\r\nA\x01\xff\0B\r\nFALSE\r\nC\x1aignored\r\nFALSE\r\n"s);
   const ConfigTable table = Read();
   EXPECT_EQ(table[0].path, std::string("A\x01\xff\0B", 5));
   EXPECT_FALSE(table[1].enabled);

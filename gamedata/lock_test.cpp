@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.h"
@@ -131,7 +132,8 @@ TEST_F(LockTest, StaleLockIsRemovedAfter55Ticks) {
 // The other program's lock goes away while the wait is running.
 class LockRemovedAfter : public FakeClock {
  public:
-  LockRemovedAfter(std::chrono::nanoseconds when, std::string lock) : when_(when), lock_(lock) {}
+  LockRemovedAfter(std::chrono::nanoseconds when, std::string lock)
+      : when_(when), lock_(std::move(lock)) {}
   void Sleep(std::chrono::nanoseconds duration) override {
     FakeClock::Sleep(duration);
     if (now >= when_) std::filesystem::remove(lock_);

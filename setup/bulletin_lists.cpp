@@ -147,8 +147,7 @@ constexpr ListRow kScriptRows[] = {
     {"`@(`!6`@) `%RHP 6", 18, kFirstScriptSlot + 5},
     {"`@(`!7`@) `%RHP 7", 18, kFirstScriptSlot + 6},
 };
-static_assert(std::size(kScriptRows) ==
-              static_cast<std::size_t>(kLastScriptSlot - kFirstScriptSlot + 1));
+static_assert(static_cast<int>(std::size(kScriptRows)) == kLastScriptSlot - kFirstScriptSlot + 1);
 
 const BulletinList kScriptList = {
     {
