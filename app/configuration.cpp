@@ -22,18 +22,12 @@ constexpr std::size_t kLines = 2 * kConfigSlotCount;
 }  // namespace
 
 void ReadConfiguration(FileSystem& fs, Clock& clock, std::string_view path, ConfigTable* table) {
-  AcquireLock(fs, clock, path);
-  int error = 0;
-  std::unique_ptr<InputFile> file = fs.OpenForReading(path, &error);
   std::vector<std::string> lines;
-  if (file != nullptr) {
-    TextLineReader reader(*file, kReadLimit, kLineLimit);
+  auto readSlotLines = [&lines](TextLineReader& reader) {
     std::string line;
     while (lines.size() < kLines && reader.Next(&line)) lines.push_back(line);
-    error = reader.error();
-  }
-  ReleaseLock(fs, path);
-  file.reset();
+  };
+  const int error = ReadLinesUnderLock(fs, clock, path, kReadLimit, kLineLimit, readSlotLines);
   CheckFileOperation(error, "reading", fs, path);
 
   std::size_t next = 0;

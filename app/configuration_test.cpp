@@ -19,6 +19,8 @@
 namespace veldrank {
 namespace {
 
+using namespace std::string_literals;
+
 class ConfigurationTest : public ::testing::Test {
  protected:
   void WriteFile(const std::string& contents) {
@@ -131,7 +133,7 @@ TEST_F(ConfigurationTest, PathLineLongerThanAPathIsKnownToBeCut) {
 }
 
 TEST_F(ConfigurationTest, BinaryBytesAreKeptAndCtrlZEndsTheFile) {
-  WriteFile(std::string("TRUE\r\nA\x01\xff\0B\r\nFALSE\r\nC\x1aignored\r\nFALSE\r\n", 39));
+  WriteFile("TRUE\r\nA\x01\xff\0B\r\nFALSE\r\nC\x1aignored\r\nFALSE\r\n"s);
   const ConfigTable table = Read();
   EXPECT_EQ(table[0].path, std::string("A\x01\xff\0B", 5));
   EXPECT_FALSE(table[1].enabled);

@@ -11,6 +11,7 @@
 #include "base/version.h"
 #include "bulletins/bulletins.h"
 #include "context/batch_context.h"
+#include "context/config_table.h"
 #include "context/setup_context.h"
 #include "gamedata/lock.h"
 #include "gamedata/player_table.h"
@@ -34,23 +35,20 @@ struct RankingStep {
   void (*write)(BatchContext&);
 };
 constexpr RankingStep kRankings[] = {
-    {0, "\"PLAYER RANKINGS\"", WritePlayerRankings},
-    {1, "\"ROMANTIC WARRIORS\"", WriteRomanticWarriors},
-    {2, "\"DEATH KNIGHT RANKINGS\"", WriteDeathKnightRankings},
-    {3, "\"MYSTICAL RANKINGS\"", WriteMysticalRankings},
-    {4, "\"THIEVING RANKINGS\"", WriteThievingRankings},
-    {5, "\"THE DRAGON SLAYERS\"", WriteDragonSlayers},
-    {7, "\"SUPER WARRIORS\"", WriteSuperWarriors},
-    {8, "\"MONEY GRABBERS\"", WriteMoneyGrabbers},
+    {kPlayerRankingsSlot, "\"PLAYER RANKINGS\"", WritePlayerRankings},
+    {kRomanticWarriorsSlot, "\"ROMANTIC WARRIORS\"", WriteRomanticWarriors},
+    {kDeathKnightRankingsSlot, "\"DEATH KNIGHT RANKINGS\"", WriteDeathKnightRankings},
+    {kMysticalRankingsSlot, "\"MYSTICAL RANKINGS\"", WriteMysticalRankings},
+    {kThievingRankingsSlot, "\"THIEVING RANKINGS\"", WriteThievingRankings},
+    {kDragonSlayersSlot, "\"THE DRAGON SLAYERS\"", WriteDragonSlayers},
+    {kSuperWarriorsSlot, "\"SUPER WARRIORS\"", WriteSuperWarriors},
+    {kMoneyGrabbersSlot, "\"MONEY GRABBERS\"", WriteMoneyGrabbers},
 };
 constexpr std::string_view kConfigurationName = "VELDRANK.CFG";
 // The first arguments, upper-cased, that show the usage screen: the program's
 // own two and the ones a user of today's systems tries first.
 constexpr std::string_view kHelpWords[] = {"-?", "HELP", "-H", "--HELP"};
 constexpr std::string_view kVersionWord = "--VERSION";
-constexpr int kMarriageSlot = 6;
-constexpr int kWhereSlot = 10;
-constexpr int kIgmsSlot = 11;
 
 // Whether the slot is on and its files are to be written: a path line of
 // VELDRANK.CFG too long for the slot would be cut to another file's name, so
@@ -70,7 +68,7 @@ struct StartState {
   ConfigTable config;
 };
 
-StartState StartRun(const ProgramEnvironment& program) {
+StartState ReadConfigurationAtStart(const ProgramEnvironment& program) {
   StartState start;
   start.configPath = program.homeDirectory + std::string(kConfigurationName);
   // Cut to a path text's length, the path would name a file in another folder:
@@ -104,7 +102,7 @@ void RunSetupMode(const ProgramEnvironment& program, StartState& start) {
 }
 
 int RunMode(const ProgramEnvironment& program, const std::vector<std::string>& args) {
-  StartState start = StartRun(program);
+  StartState start = ReadConfigurationAtStart(program);
   const Text255 argument = UpperCase(args.empty() ? std::string_view() : args.front());
   if (std::ranges::find(kHelpWords, argument.view()) != std::end(kHelpWords)) {
     ShowUsage(program.console, true);
@@ -150,7 +148,7 @@ void RunBatch(BatchContext& run, const std::string& configPath) {
                                kReleaseDate);
   WriteColourLine(console, ColourText("  `!Compile date:  `$") + kCompileDate);
 
-  if (Writes(run, kIgmsSlot, "\"IGMS INSTALLED\"")) WriteIgmsInstalled(run);
+  if (Writes(run, kIgmsInstalledSlot, "\"IGMS INSTALLED\"")) WriteIgmsInstalled(run);
 
   WriteColourLine(console, "  `!Reading in `@LORD `!players `%...");
   const PlayerFileRead read = ReadPlayerFile(run.fs, run.clock, run.playerPath, &run.players);
@@ -162,8 +160,8 @@ void RunBatch(BatchContext& run, const std::string& configPath) {
   }
 
   // The game's stored record numbers index the table only in file order.
-  if (Writes(run, kMarriageSlot, "\"MARRIAGE LISTING\"")) WriteMarriageListing(run);
-  if (Writes(run, kWhereSlot, "\"WHERE ARE THEY?\"")) WriteWhereAreThey(run);
+  if (Writes(run, kMarriageListingSlot, "\"MARRIAGE LISTING\"")) WriteMarriageListing(run);
+  if (Writes(run, kWhereAreTheySlot, "\"WHERE ARE THEY?\"")) WriteWhereAreThey(run);
 
   OrderPlayerTable(run.players);
   BuildDisplayNames(run.players);

@@ -33,8 +33,6 @@
 #include "testing/null_console.h"
 #include "testing/temp_dir.h"
 
-extern char** environ;
-
 namespace veldrank {
 namespace {
 
@@ -82,68 +80,74 @@ T Pick(const T (&items)[N], std::uint32_t i) {
   return items[i % N];
 }
 
-// Players of every class and sex, living and dead, in the fields, at the inn and
-// online, rich, in debt and beyond the 32-bit sum, with couples among them, a few
-// deleted records, and Violet's and Tavelin's spouses.
+// Player i, its values drawn from `dice`: every 29th from the 11th a deleted
+// record, the others of every class and sex, living and dead, in the fields, at
+// the inn and online, rich, in debt and beyond the 32-bit sum.
+PlayerSpec BenchmarkPlayer(int i, Dice& dice) {
+  PlayerSpec p;
+  const std::uint32_t u = static_cast<std::uint32_t>(i);
+  if (i % 29 == 11) {
+    p.name = "X";
+    p.experience = dice.Between(0, 5000);
+    return p;
+  }
+  std::string name = std::string(Pick(kColours, u * 7u)) + std::string(Pick(kFirstNames, u)) +
+                     std::string(Pick(kTitles, u / 5u));
+  if (i >= 37) name += " " + std::to_string(i);
+  p.name = name.substr(0, 20);
+  p.sex = (i % 3 == 1) ? 5 : 0;
+  p.playerClass = static_cast<std::uint8_t>(i % 4);
+  p.level = static_cast<std::int16_t>(1 + dice.Roll(12));
+  p.experience = i % 13 == 0 ? dice.Between(0, 2100000000) : dice.Between(0, 4000000);
+  p.hitMax = static_cast<std::int16_t>(20 + dice.Roll(1200));
+  p.hitPoints = static_cast<std::int16_t>(dice.Roll(static_cast<std::uint32_t>(p.hitMax) + 1));
+  p.weaponNumber = static_cast<std::int16_t>(dice.Roll(15));
+  p.weaponName = std::string(Pick(kWeapons, dice.Roll(64)));
+  p.armourNumber = static_cast<std::int16_t>(dice.Roll(15));
+  p.armourName = std::string(Pick(kArmours, dice.Roll(64)));
+  p.strength = static_cast<std::int16_t>(dice.Roll(2000));
+  p.defense = static_cast<std::int16_t>(dice.Roll(2000));
+  p.charm = static_cast<std::int16_t>(dice.Roll(200));
+  p.gems = static_cast<std::int16_t>(dice.Roll(50));
+  p.forestFights = static_cast<std::int16_t>(dice.Roll(20));
+  p.humanFights = static_cast<std::int16_t>(dice.Roll(4));
+  p.kids = static_cast<std::int16_t>(dice.Roll(4));
+  p.lays = static_cast<std::int16_t>(dice.Roll(40));
+  p.wins = static_cast<std::int16_t>(dice.Roll(8));
+  p.kills = static_cast<std::int16_t>(dice.Roll(30));
+  p.lastTime = static_cast<std::uint16_t>(14000u + dice.Roll(300));
+  p.gold = dice.Between(0, 250000);
+  p.bank = dice.Between(0, 3000000);
+  if (i % 17 == 5) p.gold = -dice.Between(1, 900);
+  if (i % 23 == 9) p.bank = -dice.Between(1, 50000);
+  if (i % 31 == 7) {
+    p.gold = 2000000000;
+    p.bank = 2000000000;
+  }
+  p.knightSkill = static_cast<std::int8_t>(dice.Between(-3, 127));
+  p.mysticSkill = static_cast<std::int8_t>(dice.Roll(128));
+  p.thiefSkill = static_cast<std::int8_t>(dice.Roll(128));
+  p.dead = i % 7 == 3 ? 5 : 0;
+  p.inInn = i % 5 == 2 ? 5 : 0;
+  p.online = i % 11 == 4 ? 1 : 0;
+  p.heardBard = i % 4 == 1 ? 5 : 0;
+  p.horse = i % 6 == 0 ? 1 : 0;
+  p.weird = i % 19 == 0 ? 5 : 0;
+  p.spirits = i % 10 == 3 ? 1 : 0;
+  return p;
+}
+
+// The players of the benchmark's game, with couples among them, a few deleted
+// records, and Violet's and Tavelin's spouses.
 std::vector<PlayerSpec> BenchmarkPlayers() {
   Dice dice(20240611u);
-  std::vector<PlayerSpec> players(kPlayers);
-  for (int i = 0; i < kPlayers; ++i) {
-    PlayerSpec& p = players[static_cast<std::size_t>(i)];
-    const std::uint32_t u = static_cast<std::uint32_t>(i);
-    if (i % 29 == 11) {
-      p.name = "X";
-      p.experience = dice.Between(0, 5000);
-      continue;
-    }
-    std::string name = std::string(Pick(kColours, u * 7u)) + std::string(Pick(kFirstNames, u)) +
-                       std::string(Pick(kTitles, u / 5u));
-    if (i >= 37) name += " " + std::to_string(i);
-    p.name = name.substr(0, 20);
-    p.sex = (i % 3 == 1) ? 5 : 0;
-    p.playerClass = static_cast<std::uint8_t>(i % 4);
-    p.level = static_cast<std::int16_t>(1 + dice.Roll(12));
-    p.experience = i % 13 == 0 ? dice.Between(0, 2100000000) : dice.Between(0, 4000000);
-    p.hitMax = static_cast<std::int16_t>(20 + dice.Roll(1200));
-    p.hitPoints = static_cast<std::int16_t>(dice.Roll(static_cast<std::uint32_t>(p.hitMax) + 1));
-    p.weaponNumber = static_cast<std::int16_t>(dice.Roll(15));
-    p.weaponName = std::string(Pick(kWeapons, dice.Roll(64)));
-    p.armourNumber = static_cast<std::int16_t>(dice.Roll(15));
-    p.armourName = std::string(Pick(kArmours, dice.Roll(64)));
-    p.strength = static_cast<std::int16_t>(dice.Roll(2000));
-    p.defense = static_cast<std::int16_t>(dice.Roll(2000));
-    p.charm = static_cast<std::int16_t>(dice.Roll(200));
-    p.gems = static_cast<std::int16_t>(dice.Roll(50));
-    p.forestFights = static_cast<std::int16_t>(dice.Roll(20));
-    p.humanFights = static_cast<std::int16_t>(dice.Roll(4));
-    p.kids = static_cast<std::int16_t>(dice.Roll(4));
-    p.lays = static_cast<std::int16_t>(dice.Roll(40));
-    p.wins = static_cast<std::int16_t>(dice.Roll(8));
-    p.kills = static_cast<std::int16_t>(dice.Roll(30));
-    p.lastTime = static_cast<std::uint16_t>(14000u + dice.Roll(300));
-    p.gold = dice.Between(0, 250000);
-    p.bank = dice.Between(0, 3000000);
-    if (i % 17 == 5) p.gold = -dice.Between(1, 900);
-    if (i % 23 == 9) p.bank = -dice.Between(1, 50000);
-    if (i % 31 == 7) {
-      p.gold = 2000000000;
-      p.bank = 2000000000;
-    }
-    p.knightSkill = static_cast<std::int8_t>(dice.Between(-3, 127));
-    p.mysticSkill = static_cast<std::int8_t>(dice.Roll(128));
-    p.thiefSkill = static_cast<std::int8_t>(dice.Roll(128));
-    p.dead = i % 7 == 3 ? 5 : 0;
-    p.inInn = i % 5 == 2 ? 5 : 0;
-    p.online = i % 11 == 4 ? 1 : 0;
-    p.heardBard = i % 4 == 1 ? 5 : 0;
-    p.horse = i % 6 == 0 ? 1 : 0;
-    p.weird = i % 19 == 0 ? 5 : 0;
-    p.spirits = i % 10 == 3 ? 1 : 0;
-  }
+  std::vector<PlayerSpec> players;
+  players.reserve(kPlayers);
+  for (int i = 0; i < kPlayers; ++i) players.push_back(BenchmarkPlayer(i, dice));
   // Couples, each naming the other.
   for (int i = 0; i + 1 < kPlayers; i += 9) {
     PlayerSpec& a = players[static_cast<std::size_t>(i)];
-    PlayerSpec& b = players[static_cast<std::size_t>(i + 1)];
+    PlayerSpec& b = players[static_cast<std::size_t>(i) + 1];
     if (a.name == "X" || b.name == "X") continue;
     a.marriedTo = static_cast<std::int16_t>(i + 1);
     b.marriedTo = static_cast<std::int16_t>(i);
@@ -160,9 +164,10 @@ GameFiles BenchmarkGameFiles() {
   files["MARBARD.DAT"] = EncodeTextFile({.lines = {std::to_string(kBardSpouse)}});
   for (int i = 2; i < kPlayers; i += 8) {
     TextFileSpec note{.lines = {"visiting the `#Dark Cloak Tavern"}};
-    if (i % 3 == 0)
+    if (i % 3 == 0) {
       note = {.lines = {"`2is hunting in the `!Dark Forest`%.", "Back before dawn."},
               .lineEnd = LineEnd::kLf};
+    }
     files["out." + std::to_string(i)] = EncodeTextFile(note);
   }
   TextFileSpec igms{.lines = {"; LORD in-game modules, maintained by the sysop"}};

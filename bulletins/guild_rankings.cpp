@@ -13,6 +13,7 @@
 #include "bulletins/frame.h"
 #include "bulletins/name_column.h"
 #include "context/batch_context.h"
+#include "context/config_table.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
 #include "render/console_writer.h"
@@ -57,7 +58,7 @@ struct GuildMember {
 };
 
 constexpr GuildMember kDeathKnight{
-    .slot = 2,
+    .slot = kDeathKnightRankingsSlot,
     .skill = &PlayerRecord::knightSkill,
     .guildClass = 1,
     .openingBlankLines = 1,
@@ -77,7 +78,7 @@ constexpr GuildMember kDeathKnight{
 };
 
 constexpr GuildMember kMystical{
-    .slot = 3,
+    .slot = kMysticalRankingsSlot,
     .skill = &PlayerRecord::mysticSkill,
     .guildClass = 2,
     .openingBlankLines = 1,
@@ -97,7 +98,7 @@ constexpr GuildMember kMystical{
 };
 
 constexpr GuildMember kThieving{
-    .slot = 4,
+    .slot = kThievingRankingsSlot,
     .skill = &PlayerRecord::thiefSkill,
     .guildClass = 3,
     .openingBlankLines = 2,

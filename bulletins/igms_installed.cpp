@@ -10,6 +10,7 @@
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
 #include "context/batch_context.h"
+#include "context/config_table.h"
 #include "gamedata/lock.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -19,7 +20,6 @@
 namespace veldrank {
 namespace {
 
-constexpr int kSlot = 11;
 // Far more than any game's list of modules; what follows is not read.
 constexpr std::size_t kListReadLimit = 1024 * 1024;
 
@@ -30,7 +30,7 @@ void WriteIgmsInstalled(BatchContext& run) {
   WriteColourLine(run.console, "  `!Reading in `$3RDPARTY.DAT `%...");
   WriteColourLine(run.console, "    `0Writing `!\"LORD IGMS INSTALLED `0bulletin `%...");
   BlankLines(run.console, 1);
-  const ConfigPath& base = run.config[kSlot].path;
+  const ConfigPath& base = run.config[kIgmsInstalledSlot].path;
   BulletinFiles files(run, base);
   files.WriteHeader({
       .titleIndent = 18,

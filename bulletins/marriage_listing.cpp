@@ -11,14 +11,13 @@
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
 #include "context/batch_context.h"
+#include "context/config_table.h"
 #include "gamedata/player_table.h"
 #include "platform/clock.h"
 #include "render/console_writer.h"
 
 namespace veldrank {
 namespace {
-
-constexpr int kSlot = 6;
 
 // The phrases between a couple's names. The generator is seeded anew from the
 // time of day before every draw, so couples written within one reading of the
@@ -79,7 +78,7 @@ ColourText MarriageRow(BatchContext& run, CouplePhrases& phrases, int i, int rec
 
 void WriteMarriageListing(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"MARRIAGE LISTING\" `0bulletin `%...");
-  const ConfigPath& base = run.config[kSlot].path;
+  const ConfigPath& base = run.config[kMarriageListingSlot].path;
   BulletinFiles files(run, base);
   files.WriteHeader({
       .titleIndent = 17,

@@ -15,6 +15,7 @@
 #include "bulletins/mastered.h"
 #include "bulletins/name_column.h"
 #include "context/batch_context.h"
+#include "context/config_table.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
 #include "render/console_writer.h"
@@ -131,7 +132,7 @@ void BuildDragonSlayerRow(const PlayerTable& table, std::size_t i, ColourText* r
 
 void WriteRomanticWarriors(BatchContext& run) {
   const ColumnRanking ranking{
-      .slot = 1,
+      .slot = kRomanticWarriorsSlot,
       .titleIndent = 16,
       .title = {"`%Legend of the Red Dragon - `#ROMANTIC WARRIORS",
                 "Legend of the Red Dragon - ROMANTIC WARRIORS"},
@@ -149,8 +150,7 @@ void WriteRomanticWarriors(BatchContext& run) {
 }
 
 void WriteDragonSlayers(BatchContext& run) {
-  constexpr int kSlot = 5;
-  const ConfigPath& base = run.config[kSlot].path;
+  const ConfigPath& base = run.config[kDragonSlayersSlot].path;
   BulletinFiles files(run, base);
   files.WriteHeader({
       .titleIndent = 16,
@@ -189,7 +189,7 @@ void WriteDragonSlayers(BatchContext& run) {
 
 void WriteSuperWarriors(BatchContext& run) {
   const ColumnRanking ranking{
-      .slot = 7,
+      .slot = kSuperWarriorsSlot,
       .titleIndent = 18,
       .title = {"`%Legend of the Red Dragon - `@SUPER WARRIORS",
                 "Legend of the Red Dragon - SUPER WARRIORS"},
@@ -208,7 +208,7 @@ void WriteSuperWarriors(BatchContext& run) {
 void WriteMoneyGrabbers(BatchContext& run) {
   // No gold test here: negative amounts are shown as the table holds them.
   const ColumnRanking ranking{
-      .slot = 8,
+      .slot = kMoneyGrabbersSlot,
       .titleIndent = 18,
       .title = {"`%Legend of the Red Dragon - `#MONEY GRABBERS",
                 "Legend of the Red Dragon - MONEY GRABBERS"},

@@ -7,6 +7,7 @@
 #include "bulletins/mastered.h"
 #include "bulletins/name_column.h"
 #include "context/batch_context.h"
+#include "context/config_table.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
 #include "render/console_writer.h"
@@ -14,8 +15,6 @@
 
 namespace veldrank {
 namespace {
-
-constexpr int kSlot = 0;
 
 // The row of record n, written into *row.
 void BuildPlayerRankingsRow(const PlayerTable& table, std::size_t n, ColourText* row) {
@@ -53,7 +52,7 @@ void BuildPlayerRankingsRow(const PlayerTable& table, std::size_t n, ColourText*
 
 void WritePlayerRankings(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"PLAYER RANKINGS\" `0bulletin `%...");
-  const ConfigPath& base = run.config[kSlot].path;
+  const ConfigPath& base = run.config[kPlayerRankingsSlot].path;
   BulletinFiles files(run, base);
   files.WriteHeader({
       .titleIndent = 17,

@@ -4,7 +4,6 @@
 // A note file is read only while its own lock file is held.
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +13,7 @@
 #include "bulletins/bulletins.h"
 #include "bulletins/frame.h"
 #include "context/batch_context.h"
+#include "context/config_table.h"
 #include "gamedata/lock.h"
 #include "gamedata/player_table.h"
 #include "platform/file_system.h"
@@ -23,7 +23,6 @@
 namespace veldrank {
 namespace {
 
-constexpr int kSlot = 10;
 // Only a note's first line counts, and whether anything follows it.
 constexpr std::size_t kNoteReadLimit = 64 * 1024;
 
@@ -53,19 +52,14 @@ std::optional<Text255> ReadNote(BatchContext& run, int i,
   if (folderNames && folderNames->count(name) == 0) return std::nullopt;
   const Text255 path = run.gameDirectory + name;
   if (!FileReadable(run.fs, path)) return std::nullopt;
-  AcquireLock(run.fs, run.clock, path);
-  int error = 0;
   std::string line;
   bool alone = true;
-  std::unique_ptr<InputFile> file = run.fs.OpenForReading(path, &error);
-  if (file != nullptr) {
-    TextLineReader lines(*file, kNoteReadLimit, Text255::kMaxLength);
+  auto readFirstLine = [&line, &alone](TextLineReader& lines) {
     lines.Next(&line);
     alone = lines.AtEnd();
-    error = lines.error();
-  }
-  ReleaseLock(run.fs, path);
-  file.reset();
+  };
+  const int error = ReadLinesUnderLock(run.fs, run.clock, path, kNoteReadLimit, Text255::kMaxLength,
+                                       readFirstLine);
   if (error != 0) return std::nullopt;
   const Text255 firstLine = line;
   if (alone) return Text255("`0is in the `!Other Place `$") + firstLine;
@@ -96,7 +90,7 @@ std::optional<ColourText> WhereRow(BatchContext& run, int i,
 
 void WriteWhereAreThey(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"WHERE ARE THEY?\" `0bulletin `%...");
-  const ConfigPath& base = run.config[kSlot].path;
+  const ConfigPath& base = run.config[kWhereAreTheySlot].path;
   BulletinFiles files(run, base);
   files.WriteHeader({
       .titleIndent = 18,

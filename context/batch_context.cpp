@@ -1,6 +1,6 @@
 #include "context/batch_context.h"
 
-#include "render/format.h"
+#include "platform/dos_path.h"
 
 namespace veldrank {
 

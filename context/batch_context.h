@@ -30,7 +30,7 @@ struct BatchContext {
   Clock& clock;
   Console& console;
   const ConfigTable& config;
-  /// Slot 20's flag: an HTML page beside every bulletin.
+  /// kHtmlSlot's flag: an HTML page beside every bulletin.
   bool htmlEnabled = false;
   /// The program's own directory, ending in a separator: the scripts lie there.
   Text255 homeDirectory;

@@ -12,9 +12,24 @@ namespace veldrank {
 
 inline constexpr int kConfigSlotCount = 21;
 
-/// Slots with a fixed meaning besides the bulletins' own.
+/// What each slot holds, by its number: the one place the numbers are written.
+/// A built-in bulletin's slot: flag, the bulletin is written; path, the base
+/// path of its files.
+inline constexpr int kPlayerRankingsSlot = 0;
+inline constexpr int kRomanticWarriorsSlot = 1;
+inline constexpr int kDeathKnightRankingsSlot = 2;
+inline constexpr int kMysticalRankingsSlot = 3;
+inline constexpr int kThievingRankingsSlot = 4;
+inline constexpr int kDragonSlayersSlot = 5;
+inline constexpr int kMarriageListingSlot = 6;
+inline constexpr int kSuperWarriorsSlot = 7;
+inline constexpr int kMoneyGrabbersSlot = 8;
 inline constexpr int kPauseCodesSlot = 9;  // flag: pause codes; path: the game directory
 inline constexpr int kGameDirectorySlot = kPauseCodesSlot;
+inline constexpr int kWhereAreTheySlot = 10;
+inline constexpr int kIgmsInstalledSlot = 11;
+/// The script bulletins RHP 1 to RHP 7: flag, the script is run; path, the
+/// script's file name, ";" and the base path of its bulletin's files.
 inline constexpr int kFirstScriptSlot = 12;
 inline constexpr int kLastScriptSlot = 18;
 inline constexpr int kBbsSoftwareSlot = 19;  // path: the BBS software's name

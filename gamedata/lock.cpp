@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
+#include "platform/text_file.h"
 
 namespace veldrank {
 
@@ -102,6 +103,21 @@ OpenedRead ReadUnderLock(FileSystem& fs, Clock& clock, std::string_view path, st
   ReleaseLock(fs, path);
   read.file.reset();
   return read;
+}
+
+int ReadLinesUnderLock(FileSystem& fs, Clock& clock, std::string_view path, std::size_t byteLimit,
+                       std::size_t lineLimit, const std::function<void(TextLineReader&)>& read) {
+  AcquireLock(fs, clock, path);
+  int error = 0;
+  std::unique_ptr<InputFile> file = fs.OpenForReading(path, &error);
+  if (file != nullptr) {
+    TextLineReader lines(*file, byteLimit, lineLimit);
+    read(lines);
+    error = lines.error();
+  }
+  ReleaseLock(fs, path);
+  file.reset();
+  return error;
 }
 
 bool CanCreateFile(FileSystem& fs, std::string_view path) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace veldrank {
 class Clock;
 class FileSystem;
 class InputFile;
+class TextLineReader;
 
 /// The longest wait for a lock: 55 ticks of the PC timer at 18.2065 ticks per second.
 inline constexpr std::chrono::nanoseconds kLockWait{
@@ -90,6 +92,15 @@ OpenedRead OpenAndRead(FileSystem& fs, std::string_view path, std::size_t limit)
 /// failure to open or read is in the result's `error` (the file is then closed);
 /// the lock's own failures throw RunStop.
 OpenedRead ReadUnderLock(FileSystem& fs, Clock& clock, std::string_view path, std::size_t limit);
+
+/// A read line by line under the convention: takes the lock of `path`, opens
+/// the file and hands `read` its lines (a TextLineReader of its first
+/// `byteLimit` bytes, each line cut to `lineLimit` characters), of which `read`
+/// takes as many as it needs; then releases the lock and closes the file.
+/// Returns 0, or the error number of opening or reading the file; the lock's
+/// own failures throw RunStop.
+int ReadLinesUnderLock(FileSystem& fs, Clock& clock, std::string_view path, std::size_t byteLimit,
+                       std::size_t lineLimit, const std::function<void(TextLineReader&)>& read);
 
 }  // namespace veldrank
 

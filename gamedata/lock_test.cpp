@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
+#include "platform/text_file.h"
 #include "testing/fake_clock.h"
 #include "testing/faulty_file_system.h"
 #include "testing/logging_file_system.h"
@@ -141,7 +143,8 @@ TEST_F(LockTest, StaleLockIsRemovedAfter55Ticks) {
 // The other program's lock goes away while the wait is running.
 class LockRemovedAfter : public FakeClock {
  public:
-  LockRemovedAfter(std::chrono::nanoseconds when, std::string lock) : when_(when), lock_(lock) {}
+  LockRemovedAfter(std::chrono::nanoseconds when, std::string lock)
+      : when_(when), lock_(std::move(lock)) {}
   void Sleep(std::chrono::nanoseconds duration) override {
     FakeClock::Sleep(duration);
     if (now >= when_) std::filesystem::remove(lock_);
@@ -319,6 +322,52 @@ TEST_F(LockTest, LockThatVanishesJustBeforeItsRemovalIsNoError) {
   EXPECT_TRUE(Present(lock_));
   EXPECT_NO_THROW(ReleaseLock(racing, data_));
   EXPECT_FALSE(Present(lock_));
+}
+
+// Every line the reader hands over, for a read that takes them all.
+std::function<void(TextLineReader&)> AllLinesInto(std::vector<std::string>* lines) {
+  return [lines](TextLineReader& reader) {
+    std::string line;
+    while (reader.Next(&line)) lines->push_back(line);
+  };
+}
+
+TEST_F(LockTest, LinesAreReadUnderTheLockReleasedBeforeClosing) {
+  Write(data_, "first\r\nsecond line\r\nthird\r\nfourth");
+  LoggingFileSystem logged(*fs_);
+  std::vector<std::string> lines;
+  EXPECT_EQ(ReadLinesUnderLock(logged, clock_, data_, 23, 6, AllLinesInto(&lines)), 0);
+  // Each line cut to 6 characters, and nothing read past the first 23 bytes.
+  EXPECT_THAT(lines, ElementsAre("first", "second", "thi"));
+  EXPECT_THAT(logged.log, ElementsAre("create PLAYER.DAX", "open PLAYER.DAT", "remove PLAYER.DAX",
+                                      "close PLAYER.DAT"));
+  EXPECT_FALSE(Present(lock_));
+}
+
+TEST_F(LockTest, LinesThatCannotBeOpenedOrReadGiveTheErrorWithTheLockReleased) {
+  Write(data_, "first\r\n");
+  FaultyFileSystem openFails(*fs_);
+  openFails.FailOpenForReading(FaultyFileSystem::EndsWith("PLAYER.DAT"), EACCES);
+  LoggingFileSystem readFails(*fs_);
+  readFails.readError = EIO;
+  struct Case {
+    const char* what;
+    FileSystem* fs;
+    std::string path;
+    int error;
+  } cases[] = {
+      {"missing", fs_.get(), dir_ / "MISSING.DAT", ENOENT},
+      {"open", &openFails, data_, EACCES},
+      {"read", &readFails, data_, EIO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines;
+    EXPECT_EQ(ReadLinesUnderLock(*c.fs, clock_, c.path, kWholeFile, 255, AllLinesInto(&lines)),
+              c.error);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(Present(LockFileName(c.path)));
+  }
 }
 
 // A file system whose answers and failures the test sets, recording what is done to it.

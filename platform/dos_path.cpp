@@ -1,5 +1,7 @@
 #include "platform/dos_path.h"
 
+#include <cstddef>
+
 #include "base/text.h"
 
 namespace veldrank {
@@ -13,6 +15,24 @@ std::string DosPathToHost(std::string_view dosPath) {
     if (c == '\\') c = '/';
   }
   return host;
+}
+
+Text255 WithoutExtension(std::string_view path) {
+  // Only the file's own name has an extension: a full stop in a folder's name
+  // (the program's directory may hold one) must not cut the path there.
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
+  const std::size_t stop = path.rfind('.');
+  if (stop == std::string_view::npos || stop <= nameStart) return path;
+  return path.substr(0, stop);
+}
+
+Text255 WithBackslash(std::string_view path) {
+  Text255 result(path);
+  if (result.empty()) return result;
+  const char last = result[result.size() - 1];
+  if (last != '\\' && last != '/' && last != ':') result += '\\';
+  return result;
 }
 
 }  // namespace veldrank

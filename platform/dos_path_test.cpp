@@ -33,5 +33,40 @@ TEST(DosPathToHostTest, MapsSeparatorsAndDropsDrive) {
   }
 }
 
+TEST(WithBackslashTest, AppendsASeparatorWhereNoneEnds) {
+  struct Case {
+    std::string path;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"C:\\LORD", "C:\\LORD\\"},
+      {"C:\\LORD\\", "C:\\LORD\\"},
+      {"D:/GAMES/", "D:/GAMES/"},
+      {"C:", "C:"},
+      {"", ""},
+      {"lord", "lord\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithBackslash(c.path).str(), c.expected) << c.path;
+}
+
+TEST(WithoutExtensionTest, CutsAtTheLastFullStop) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"C:\\VELDRANK\\ROMANTIC.TXT", "C:\\VELDRANK\\ROMANTIC"},
+      {"C:\\VELDRANK\\A.B.C", "C:\\VELDRANK\\A.B"},
+      {"C:\\VELDRANK\\ROMANTIC", "C:\\VELDRANK\\ROMANTIC"},
+      {"C:\\BBS.V2\\ROMANTIC", "C:\\BBS.V2\\ROMANTIC"},
+      {"/srv/bbs.v2/top.ten", "/srv/bbs.v2/top"},
+      {"C:\\BBS.V2\\.PROFILE", "C:\\BBS.V2\\.PROFILE"},
+      {".PROFILE", ".PROFILE"},
+      {"X.", "X"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutExtension(c.path), c.expected) << c.path;
+}
+
 }  // namespace
 }  // namespace veldrank

@@ -48,10 +48,11 @@ void RemoveHeldFiles();
 #endif
 
 #if !defined(_WIN32)
-/// The terminal on `fd` is now in mode `current`; `found` is the mode to leave.
-void SetTerminalModes(int fd, const termios& found, const termios& current);
-/// The terminal is as it was found again.
-void ClearTerminalModes();
+/// Remembers for the handlers that the terminal on `fd` is now in mode
+/// `current`, and that `found` is the mode to leave it in.
+void RememberTerminalModes(int fd, const termios& found, const termios& current);
+/// Forgets them: the terminal is as it was found again.
+void ForgetTerminalModes();
 #endif
 
 }  // namespace veldrank

@@ -35,16 +35,17 @@ class Keyboard {
   virtual std::string ReadLine() = 0;
 };
 
-/// The keyboard on the descriptor, chosen by what it is. A terminal: raw mode
-/// (no echo, one byte at a time) from the first key read until a line is read or
-/// the keyboard is destroyed, so that keys typed ahead stay unechoed and intact;
-/// cursor and function keys become extended keys, Backspace 8, Enter 13; Ctrl-C
-/// raises SIGINT, the suspend and quit keys are plain keys. A line is read in
-/// canonical mode with echo, after which the mode found is put back. Anything
-/// else (a pipe, a file): its bytes as keys and lines, where CR, LF or CR LF is
-/// one Enter or line end. A descriptor that is not open fails every read.
-/// Making the keyboard changes nothing: a run that reads no key leaves the
-/// terminal untouched.
+/// The keyboard on the C library's descriptor `fd`, chosen by what it is. A
+/// terminal or console: keys without echo, one at a time, from the first key
+/// read until a line is read or the keyboard is destroyed, so that keys typed
+/// ahead stay unechoed and intact; cursor and function keys become extended
+/// keys, Backspace 8, Enter 13; Ctrl-C ends the program as an ending signal
+/// does. A line is read with the system's own editing and echo, after which the
+/// mode found is put back. Anything else (a pipe, a file): its bytes as keys and
+/// lines, where CR, LF or CR LF is one Enter or line end. A descriptor that is
+/// not open fails every read. Making the keyboard changes nothing: a run that
+/// reads no key leaves the terminal untouched. Each system's form
+/// (posix/keyboard.cpp, windows/keyboard.cpp) says how it does this.
 std::unique_ptr<Keyboard> MakeKeyboard(int fd);
 
 /// MakeKeyboard of standard input.

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "base/text.h"
-#include "platform/errors.h"
-#include "platform/file_system.h"
 
 namespace veldrank {
 namespace {
@@ -99,24 +97,6 @@ Text255 AfterSemicolon(std::string_view text) {
   const std::size_t semicolon = text.find(';');
   if (semicolon == std::string_view::npos) return Text255(text);
   return Text255(text.substr(semicolon + 1));
-}
-
-Text255 WithoutExtension(std::string_view path) {
-  // Only the file's own name has an extension: a full stop in a folder's name
-  // (the program's directory may hold one) must not cut the path there.
-  const std::size_t separator = path.find_last_of("\\/");
-  const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
-  const std::size_t stop = path.rfind('.');
-  if (stop == std::string_view::npos || stop <= nameStart) return path;
-  return path.substr(0, stop);
-}
-
-Text255 WithBackslash(std::string_view path) {
-  Text255 result(path);
-  if (result.empty()) return result;
-  const char last = result[result.size() - 1];
-  if (last != '\\' && last != '/' && last != ':') result += '\\';
-  return result;
 }
 
 }  // namespace veldrank

@@ -1,6 +1,6 @@
-// Text, number and DOS path operations for columns, file names and keywords.
-// Every result is a text of at most 255 characters (what would be longer is cut);
-// none of them touches the file system.
+// Text and number operations for columns, slot texts and keywords. Every
+// result is a text of at most 255 characters (what would be longer is cut).
+// The DOS path texts have their own operations, in platform/dos_path.h.
 #ifndef VELDRANK_RENDER_FORMAT_H_
 #define VELDRANK_RENDER_FORMAT_H_
 
@@ -11,8 +11,6 @@
 #include "base/bounded_text.h"
 
 namespace veldrank {
-
-class FileSystem;
 
 /// `count` copies of `c`, at most 255; empty for a count of 0 or less.
 Text255 RepeatChar(int count, char c);
@@ -51,14 +49,6 @@ Text255 BeforeSemicolon(std::string_view text);
 
 /// The part after the first semicolon; the whole text when there is none.
 Text255 AfterSemicolon(std::string_view text);
-
-/// The path without its extension: the part before the last full stop of its
-/// last name, or the whole path when that name has none or starts with it.
-Text255 WithoutExtension(std::string_view path);
-
-/// The path with a backslash appended, unless it is empty or already ends in a
-/// backslash, a slash or a colon.
-Text255 WithBackslash(std::string_view path);
 
 }  // namespace veldrank
 

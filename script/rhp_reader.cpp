@@ -43,7 +43,7 @@ constexpr std::array<Directive, 7> kDirectives = {{
 constexpr std::array<std::string_view, 7> kAcceptedVersions = {"2.30", "2.2", "1.8", "1.7b",
                                                                "1.7a", "1.7", "1.6"};
 
-Text255 Value(const Directive& directive, const Text255& line, const Text255& upper) {
+Text255 DirectiveValue(const Directive& directive, const Text255& line, const Text255& upper) {
   const std::string_view written = line.view().substr(directive.valueOffset);
   const std::string_view upperCased = upper.view().substr(directive.valueOffset);
   switch (directive.form) {
@@ -75,7 +75,7 @@ RhpScriptSettings ParseRhpScript(const std::vector<std::string>& lines, std::uin
     const Text255 upper = UpperCase(line);
     for (const Directive& directive : kDirectives) {
       if (upper.view().starts_with(directive.keyword)) {
-        settings.*directive.field = Value(directive, line, upper);
+        settings.*directive.field = DirectiveValue(directive, line, upper);
       }
     }
   }

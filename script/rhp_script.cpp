@@ -5,13 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "context/batch_context.h"
 #include "gamedata/lock.h"
-#include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "render/format.h"
 #include "script/rhp_reader.h"
@@ -27,22 +25,18 @@ constexpr std::size_t kScriptReadLimit = 64 * 1024;
 
 void RunRhpScript(BatchContext& run, int slot) {
   const Text255 path = run.homeDirectory + BeforeSemicolon(run.config[slot].path);
-  AcquireLock(run.fs, run.clock, path);
-  int error = 0;
-  std::vector<std::string> lines;
-  std::unique_ptr<InputFile> file = run.fs.OpenForReading(path, &error);
-  // A script that cannot be read after all counts as ended: it keeps no line.
   // Only a line that starts with "@" can be a keyword; no other line is kept.
-  if (file != nullptr) {
-    TextLineReader reader(*file, kScriptReadLimit, Text255::kMaxLength);
+  std::vector<std::string> lines;
+  auto keepKeywordLines = [&lines](TextLineReader& reader) {
     std::string line;
     while (reader.Next(&line)) {
       if (!line.empty() && line[0] == '@') lines.push_back(line);
     }
-    if (reader.error() != 0) lines.clear();
-  }
-  ReleaseLock(run.fs, path);
-  file.reset();
+  };
+  const int error = ReadLinesUnderLock(run.fs, run.clock, path, kScriptReadLimit,
+                                       Text255::kMaxLength, keepKeywordLines);
+  // A script that cannot be read after all counts as ended: it keeps no line.
+  if (error != 0) lines.clear();
   const RhpScriptSettings settings = ParseRhpScript(lines, static_cast<std::uint8_t>(slot));
   if (IsAccepted(settings)) WriteScriptBulletin(run, settings);
 }

@@ -1,6 +1,5 @@
 #include "script/script_bulletin.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,7 @@ void WriteScriptBulletin(BatchContext& run, const RhpScriptSettings& settings) {
   const SortKey& key = *settings.sortBy;
   OrderByKey(table, [&key](const PlayerRecord& record) { return SortValue(key, record); });
 
-  const int recordsInUse = std::min(table.lastIndex + 1, static_cast<int>(table.records.size()));
+  const int recordsInUse = static_cast<int>(RecordsInUse(table));
   const std::vector<const Column*> columns = KnownColumns(settings.columns);
   ColourText row;
   for (int n = 0; n < recordsInUse; ++n) {

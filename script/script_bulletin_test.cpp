@@ -17,7 +17,6 @@ namespace veldrank {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 

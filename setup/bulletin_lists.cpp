@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "context/setup_context.h"
 #include "gamedata/lock.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
 #include "render/console_writer.h"
 #include "render/format.h"
 #include "setup/prompts.h"
@@ -37,7 +39,7 @@ struct BulletinList {
   Text255 (*askFiles)(SetupContext& run);
 };
 
-void InvalidDirectory(SetupContext& run) {
+void ShowInvalidDirectory(SetupContext& run) {
   WriteColourLine(run.console, "  `@ERROR:  `%That is an invalid directory!");
   MorePause(run);
 }
@@ -72,7 +74,7 @@ Text255 AskBulletinFileName(SetupContext& run) {
   const std::optional<Text255> path = BasePathOf(run, ReadSetupLine(run));
   if (!FitsSlot(run, path ? path->size() : kTooLong)) return Text255();
   if (CanCreateFile(run.fs, *path)) return *path;
-  InvalidDirectory(run);
+  ShowInvalidDirectory(run);
   return Text255();
 }
 
@@ -102,23 +104,24 @@ Text255 AskScriptFiles(SetupContext& run) {
   const std::optional<Text255> path = BasePathOf(run, ReadSetupLine(run));
   if (!FitsSlot(run, path ? script.size() + 1 + path->size() : kTooLong)) return Text255();
   if (CanCreateFile(run.fs, *path)) return script + ";" + path->view();
-  InvalidDirectory(run);
+  ShowInvalidDirectory(run);
   return Text255();
 }
 
 constexpr ListRow kBuiltInRows[] = {
-    {"`@(`!1`@)  `0PLAYER RANKINGS`%", 7, 0},
-    {"`@(`!2`@)  `0ROMANTIC WARRIORS`%", 5, 1},
-    {"`@(`!3`@)  `0DEATH KNIGHT RANKINGS`%", 1, 2},
-    {"`@(`!4`@)  `0MYSTICAL RANKINGS`%", 5, 3},
-    {"`@(`!5`@)  `0THIEVING RANKINGS`%", 5, 4},
-    {"`@(`!6`@)  `0THE DRAGON SLAYERS`%", 4, 5},
-    {"`@(`!7`@)  `0MARRIAGE LISTING`%", 6, 6},
-    {"`@(`!8`@)  `0SUPER WARRIORS`%", 8, 7},
-    {"`@(`!9`@)  `0MONEY GRABBERS`%", 8, 8},
-    // Slot 9 is the game directory and the pause codes: not a bulletin.
-    {"`@(`!10`@) `0WHERE ARE THEY?`%", 7, 10},
-    {"`@(`!11`@) `0IGMS INSTALLED`%", 8, 11},
+    {"`@(`!1`@)  `0PLAYER RANKINGS`%", 7, kPlayerRankingsSlot},
+    {"`@(`!2`@)  `0ROMANTIC WARRIORS`%", 5, kRomanticWarriorsSlot},
+    {"`@(`!3`@)  `0DEATH KNIGHT RANKINGS`%", 1, kDeathKnightRankingsSlot},
+    {"`@(`!4`@)  `0MYSTICAL RANKINGS`%", 5, kMysticalRankingsSlot},
+    {"`@(`!5`@)  `0THIEVING RANKINGS`%", 5, kThievingRankingsSlot},
+    {"`@(`!6`@)  `0THE DRAGON SLAYERS`%", 4, kDragonSlayersSlot},
+    {"`@(`!7`@)  `0MARRIAGE LISTING`%", 6, kMarriageListingSlot},
+    {"`@(`!8`@)  `0SUPER WARRIORS`%", 8, kSuperWarriorsSlot},
+    {"`@(`!9`@)  `0MONEY GRABBERS`%", 8, kMoneyGrabbersSlot},
+    // Rows 10 and 11 are slots 10 and 11: slot 9, the game directory and the
+    // pause codes, is not a bulletin.
+    {"`@(`!10`@) `0WHERE ARE THEY?`%", 7, kWhereAreTheySlot},
+    {"`@(`!11`@) `0IGMS INSTALLED`%", 8, kIgmsInstalledSlot},
 };
 
 const BulletinList kBuiltInList = {
@@ -136,10 +139,15 @@ const BulletinList kBuiltInList = {
 };
 
 constexpr ListRow kScriptRows[] = {
-    {"`@(`!1`@) `%RHP 1", 18, 12}, {"`@(`!2`@) `%RHP 2", 18, 13}, {"`@(`!3`@) `%RHP 3", 18, 14},
-    {"`@(`!4`@) `%RHP 4", 18, 15}, {"`@(`!5`@) `%RHP 5", 18, 16}, {"`@(`!6`@) `%RHP 6", 18, 17},
-    {"`@(`!7`@) `%RHP 7", 18, 18},
+    {"`@(`!1`@) `%RHP 1", 18, kFirstScriptSlot},
+    {"`@(`!2`@) `%RHP 2", 18, kFirstScriptSlot + 1},
+    {"`@(`!3`@) `%RHP 3", 18, kFirstScriptSlot + 2},
+    {"`@(`!4`@) `%RHP 4", 18, kFirstScriptSlot + 3},
+    {"`@(`!5`@) `%RHP 5", 18, kFirstScriptSlot + 4},
+    {"`@(`!6`@) `%RHP 6", 18, kFirstScriptSlot + 5},
+    {"`@(`!7`@) `%RHP 7", 18, kFirstScriptSlot + 6},
 };
+static_assert(static_cast<int>(std::size(kScriptRows)) == kLastScriptSlot - kFirstScriptSlot + 1);
 
 const BulletinList kScriptList = {
     {
@@ -197,8 +205,8 @@ void RunList(SetupContext& run, const BulletinList& list) {
 
 }  // namespace
 
-void RunBulletinList1(SetupContext& run) { RunList(run, kBuiltInList); }
+void RunBuiltInBulletinList(SetupContext& run) { RunList(run, kBuiltInList); }
 
-void RunBulletinList2(SetupContext& run) { RunList(run, kScriptList); }
+void RunScriptBulletinList(SetupContext& run) { RunList(run, kScriptList); }
 
 }  // namespace veldrank

@@ -13,10 +13,10 @@ namespace veldrank {
 struct SetupContext;
 
 /// Runs list #1 until Q, which marks the configuration changed.
-void RunBulletinList1(SetupContext& run);
+void RunBuiltInBulletinList(SetupContext& run);
 
 /// Runs list #2 until Q, which marks the configuration changed.
-void RunBulletinList2(SetupContext& run);
+void RunScriptBulletinList(SetupContext& run);
 
 }  // namespace veldrank
 

@@ -50,7 +50,7 @@ TEST(BulletinListTest, List1Screen) {
   t.run.config[1] = {true, "C:\\VELDRANK\\ROMANTIC"};
   t.run.config[10] = {true, "C:\\VELDRANK\\WHERE"};
   t.keyboard.Keys("q");
-  RunBulletinList1(t.run);
+  RunBuiltInBulletinList(t.run);
   const std::string off = "- NOT USED -";
   Lines expected = {
       "",
@@ -82,7 +82,7 @@ TEST(BulletinListTest, List2Screen) {
   for (int slot = 12; slot <= 18; ++slot) t.run.config[slot].path = "- Not Used -";
   t.run.config[13] = {true, "STRENGTH.RHP;C:\\VELDRANK\\STRENGTH"};
   t.keyboard.Keys("\r");
-  RunBulletinList2(t.run);
+  RunScriptBulletinList(t.run);
   Lines expected = {
       "",
       "  VeldRank:  Bulletins Setup Module #2",
@@ -116,9 +116,9 @@ TEST(BulletinListTest, ARowInUseIsSwitchedOffAtOnce) {
     for (int slot = 0; slot < kConfigSlotCount; ++slot) t.run.config[slot] = {true, "IN USE"};
     t.keyboard.Keys(c.keys).Keys("q");
     if (c.list == 1) {
-      RunBulletinList1(t.run);
+      RunBuiltInBulletinList(t.run);
     } else {
-      RunBulletinList2(t.run);
+      RunScriptBulletinList(t.run);
     }
     EXPECT_EQ(t.keyboard.linesRead, 0) << "nothing is asked";
     for (int slot = 0; slot < kConfigSlotCount; ++slot) {
@@ -136,7 +136,7 @@ TEST(BulletinListTest, FileNameQuestion) {
   SetupTestRun t;
   const std::string home = t.run.homeDirectory.str();
   t.keyboard.Keys("2").Line("romantic.txt").Keys("q");
-  RunBulletinList1(t.run);
+  RunBuiltInBulletinList(t.run);
   EXPECT_TRUE(t.run.config[1].enabled);
   EXPECT_EQ(t.run.config[1].path, UpperCase(home + "ROMANTIC"));
   const Lines screen = t.Screen();
@@ -181,7 +181,7 @@ TEST(BulletinListTest, FileNameAnswers) {
     t.keyboard.Keys("2").Line(c.typed);
     if (c.stored.empty()) t.keyboard.Keys("x");  // the pause after the error
     t.keyboard.Keys("q");
-    RunBulletinList1(t.run);
+    RunBuiltInBulletinList(t.run);
     EXPECT_TRUE(t.keyboard.Finished());
     if (c.stored.empty()) {
       EXPECT_FALSE(t.run.config[1].enabled);
@@ -207,14 +207,14 @@ TEST(BulletinListTest, NameTooLongForItsSlotIsRefused) {
   for (const std::string& over : {std::string(room + 1, 'a'), std::string(300, 'b')}) {
     t.console.lines.clear();
     t.keyboard.Keys("11").Line(over).Keys("x").Keys("q");
-    RunBulletinList1(t.run);
+    RunBuiltInBulletinList(t.run);
     EXPECT_TRUE(t.keyboard.Finished());
     EXPECT_FALSE(t.run.config[11].enabled);
     EXPECT_EQ(LinesFrom(t.Screen(), error, 2), (Lines{error, "<MoRE>"}));
   }
   const std::string fits(room, 'a');
   t.keyboard.Keys("11").Line(fits).Keys("q");
-  RunBulletinList1(t.run);
+  RunBuiltInBulletinList(t.run);
   EXPECT_TRUE(t.run.config[11].enabled);
   EXPECT_EQ(t.run.config[11].path, UpperCase(home + fits).str());
 
@@ -223,11 +223,11 @@ TEST(BulletinListTest, NameTooLongForItsSlotIsRefused) {
   const std::size_t scriptRoom = room - script.size() - 1;
   t.console.lines.clear();
   t.keyboard.Keys("3\r").Line(script).Line(std::string(scriptRoom + 1, 'c')).Keys("x").Keys("q");
-  RunBulletinList2(t.run);
+  RunScriptBulletinList(t.run);
   EXPECT_FALSE(t.run.config[14].enabled);
   EXPECT_EQ(LinesFrom(t.Screen(), error, 2), (Lines{error, "<MoRE>"}));
   t.keyboard.Keys("3\r").Line(script).Line(std::string(scriptRoom, 'c')).Keys("q");
-  RunBulletinList2(t.run);
+  RunScriptBulletinList(t.run);
   EXPECT_TRUE(t.keyboard.Finished());
   EXPECT_EQ(t.run.config[14].path,
             UpperCase(script + ";" + home + std::string(scriptRoom, 'c')).str());
@@ -239,7 +239,7 @@ TEST(BulletinListTest, ScriptQuestion) {
   SetupTestRun t;
   const std::string home = t.run.homeDirectory.str();
   t.keyboard.Keys("1\r").Line("strength.rhp").Line("strength").Keys("q");
-  RunBulletinList2(t.run);
+  RunScriptBulletinList(t.run);
   EXPECT_TRUE(t.run.config[12].enabled);
   EXPECT_EQ(t.run.config[12].path, "STRENGTH.RHP;" + UpperCase(home + "STRENGTH").str());
   const Lines screen = t.Screen();
@@ -283,7 +283,7 @@ TEST(BulletinListTest, ScriptAnswersThatSwitchNothingOn) {
     for (const std::string& line : c.lines) t.keyboard.Line(line);
     if (c.pause) t.keyboard.Keys("x");
     t.keyboard.Keys("q");
-    RunBulletinList2(t.run);
+    RunScriptBulletinList(t.run);
     EXPECT_TRUE(t.keyboard.Finished());
     EXPECT_FALSE(t.run.config[18].enabled);
     EXPECT_EQ(t.run.config[18].path, "- Not Used -");

@@ -50,7 +50,7 @@ void MorePause(SetupContext& run);
 void OptionLine(Console& console, std::string_view key, std::string_view label, bool endLine);
 
 /// Asks which BBS software's pause codes the bulletins carry, or none, and sets
-/// slot 9's flag and slot 19's name; marks the configuration changed.
+/// kPauseCodesSlot's flag and kBbsSoftwareSlot's name; marks the configuration changed.
 void ChooseBbsSoftware(SetupContext& run);
 
 }  // namespace veldrank

@@ -1,6 +1,5 @@
 #include "setup/prompts.h"
 
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "context/config_table.h"
 #include "platform/errors.h"
 #include "testing/setup_test_run.h"
@@ -50,7 +50,7 @@ TEST(ChoicePromptTest, ReturnsTheFirstAllowedKeyUpperCased) {
     SetupTestRun t;
     t.keyboard.Keys(c.keys).Keys("\r");
     EXPECT_EQ(ChoicePrompt(t.run, c.defaultKey, c.allowed), c.expected);
-    const std::string defaultShown(1, static_cast<char>(std::toupper(c.defaultKey)));
+    const std::string defaultShown(1, AsciiUpper(c.defaultKey));
     EXPECT_EQ(t.Screen(), (Lines{"", "Your choice [" + defaultShown + "]>>>---> " + c.expected}));
   }
 }

@@ -187,10 +187,10 @@ void RunSetup(SetupContext& run) {
     const char key = ChoicePrompt(run, 'E', "12iuelphq");
     switch (key) {
       case '1':
-        RunBulletinList1(run);
+        RunBuiltInBulletinList(run);
         break;
       case '2':
-        RunBulletinList2(run);
+        RunScriptBulletinList(run);
         break;
       case 'L': {
         const Text255 current = run.gameDirectory.empty()

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -13,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+
+#include "base/text.h"
 
 namespace veldrank {
 namespace {
@@ -120,13 +121,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 int HexDigit(char c) {
@@ -340,7 +334,7 @@ class Parser {
   std::int64_t CodedNumber(const Field& field, std::string_view value, std::int64_t low,
                            std::int64_t high) const {
     for (std::size_t i = 0; i < field.wordCount; ++i) {
-      if (EqualsNoCase(value, field.words[i].word)) return field.words[i].value;
+      if (EqualIgnoringAsciiCase(value, field.words[i].word)) return field.words[i].value;
     }
     return Number(value, low, high);
   }

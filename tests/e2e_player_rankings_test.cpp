@@ -65,8 +65,7 @@ TEST(PlayerRankingsRunTest, WritesTheRankingsAndItsPage) {
           std::string(24, ' ') +
               "\033[1;33mVeldRank v2.30 \033[1;37mby \033[1;36mthe VeldRank developers",
           " ",
-          "\033[1;33m    NAME                  EXPERIENCE      LEVEL   MASTERED  STATUS  "
-          "TRAVEL",
+          "\033[1;33m    NAME                  EXPERIENCE      LEVEL   MASTERED  STATUS  TRAVEL",
           "\033[1;32m" + kSeparator,
           "\033[1;35mF \033[1;34mT \033[0;33mAnn" + std::string(23, ' ') +
               "\033[1;37m1,234,567\033[1;37m     12    \033[1;37m    T     \033[1;37mAlive"

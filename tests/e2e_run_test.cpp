@@ -73,13 +73,6 @@ Lines PlayerFileNotFound(const std::string& directory) {
 // Three records, one of them deleted, and a marriage file.
 const std::string kSmallGame = Fixture("small");
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // Runs the program and checks what every run keeps: exit code 0, nothing on
 // standard error and the game folder byte for byte as before.
 RunResult RunKeepingGame(const Sandbox& box, const std::vector<std::string>& args = {}) {
@@ -228,7 +221,7 @@ TEST(RunTest, BatchRunWithEveryFlagClearWritesItsProgressLinesAndNoFile) {
     SCOPED_TRACE(c.label);
     Sandbox box;
     box.BuildGame("[game]\nplayerFile = " + c.playerFile + "\n" + kSmallGame);
-    std::string directory = c.upperCasePath ? UpperCase(box.game()) : box.game();
+    std::string directory = c.upperCasePath ? UpperCased(box.game()) : box.game();
     if (c.dosForm) directory = DosForm(directory);
     box.WriteConfig(DefaultSlots(directory + c.ending));
     EXPECT_EQ(RunChangingNothing(box).Lines(), PlainLines(BatchLines()));

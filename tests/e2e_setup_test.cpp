@@ -22,13 +22,6 @@ using Lines = std::vector<std::string>;
 const std::string kMenuPrompt = "Your choice [E]>>>---> ";
 const std::string kListPrompt = "Your choice [Q]>>>---> ";
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 unsigned ModeBits(const std::string& path) {
@@ -159,11 +152,11 @@ TEST_F(SetupRunTest, ASysopConfiguresEverythingAndInstallsTheStartupLine) {
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_TRUE(session.ModeIsAsFound());
 
-  const std::string home = Upper(box_.home() + "/");
+  const std::string home = UpperCased(box_.home() + "/");
   Slots slots = FirstRunSlots();
   slots[0] = {true, home + "PLAYERS"};
   slots[1] = {true, home + "ROMANTIC"};
-  slots[9] = {true, Upper(box_.game() + "/lord/")};
+  slots[9] = {true, UpperCased(box_.game() + "/lord/")};
   slots[12] = {true, "STRENGTH.RHP;" + home + "STRENGTH"};
   slots[19].path = "Wildcat!";
   slots[20] = {true, "HTML TRUE"};
@@ -204,7 +197,7 @@ TEST_F(SetupRunTest, RemovalTakesOutEveryLineNamingTheProgram) {
   const Snapshot game = Sandbox::SnapshotOf(box_.game());
   EXPECT_EQ(game.size(), 1u) << "no temporary file left";
   // Accepting the directory marks a change: the configuration is saved.
-  slots[9].path = Upper(box_.game() + "/");
+  slots[9].path = UpperCased(box_.game() + "/");
   EXPECT_EQ(Sandbox::ReadFile(box_.configPath()), ConfigText(slots));
 }
 
@@ -221,7 +214,7 @@ TEST_F(SetupRunTest, InstallLeavesADoorScriptEndingInExecAlone) {
   EXPECT_EQ(Sandbox::SnapshotOf(box_.game()), before);
   const Lines lines = RunResult{0, run.out, ""}.Lines();
   for (const std::string& line : {
-           "  Your data:  " + Upper(box_.game() + "/") + "lord.sh",
+           "  Your data:  " + UpperCased(box_.game() + "/") + "lord.sh",
            std::string(
                "  ERROR:  That script ends in exec: a line added after it would never run!"),
            std::string("  Nothing was changed. See \"On today's boards\" in the README (man "
@@ -265,9 +258,10 @@ TEST_F(SetupRunTest, StandardInputFromAPipeThatEndsEarly) {
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(lines.back().ends_with("Runtime error 61 reading the keyboard: No data available"))
       << lines.back();
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "(2)  ROMANTIC WARRIORS     Yes      " + Upper(box_.home() + "/ROMANTIC")),
-            lines.end())
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(),
+                "(2)  ROMANTIC WARRIORS     Yes      " + UpperCased(box_.home() + "/ROMANTIC")),
+      lines.end())
       << run.out;
   EXPECT_FALSE(Exists(box_.configPath())) << "nothing is saved";
   EXPECT_EQ(run.out.find('\033'), std::string::npos) << "no escape sequences into a pipe";

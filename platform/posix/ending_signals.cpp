@@ -265,7 +265,7 @@ void LetGoOf(std::string_view hostPath) {
   }
 }
 
-void SetTerminalModes(int fd, const termios& found, const termios& current) {
+void RememberTerminalModes(int fd, const termios& found, const termios& current) {
   const EndingSignalsBlocked blocked;
   g_terminal.fd = fd;
   g_terminal.found = found;
@@ -274,7 +274,7 @@ void SetTerminalModes(int fd, const termios& found, const termios& current) {
   g_terminal.active = 1;
 }
 
-void ClearTerminalModes() {
+void ForgetTerminalModes() {
   const EndingSignalsBlocked blocked;
   g_terminal.active = 0;
 }

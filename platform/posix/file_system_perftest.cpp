@@ -24,7 +24,7 @@ BENCHMARK(BM_CanReadAbsentFile)->Arg(10)->Arg(1000);
 void BM_CanReadOtherCase(benchmark::State& state) {
   TempDir dir;
   for (int i = 0; i < state.range(0); ++i) std::ofstream(dir / ("out." + std::to_string(i)));
-  std::ofstream(dir / "player.dat");
+  std::ofstream(dir / "player.dat").close();
   std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
   const std::string path = dir / "PLAYER.DAT";
   for (auto _ : state) benchmark::DoNotOptimize(fs->CanRead(path));

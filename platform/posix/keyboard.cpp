@@ -1,6 +1,10 @@
-// Keys and lines from a terminal or from a pipe. A terminal's mode is changed
-// only by reads and always put back as it was found: after a line, when the
-// keyboard goes, and by the signal handlers when a signal ends the program.
+// Keys and lines from a terminal or from a pipe. For keys a terminal is in raw
+// mode (no echo, one byte at a time; Ctrl-C raises SIGINT, the suspend and quit
+// keys are plain keys), and the escape sequences of cursor and function keys
+// become the PC's codes; a line is read in canonical mode with echo. A
+// terminal's mode is changed only by reads and always put back as it was
+// found: after a line, when the keyboard goes, and by the signal handlers when
+// a signal ends the program.
 #include "platform/keyboard.h"
 
 #include <fcntl.h>
@@ -13,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/ending_signals.h"
 #include "platform/errors.h"
@@ -48,7 +53,7 @@ class TerminalMode {
     const termios mode = modeFor(found_);
     // Known to the signal handlers before it is set, so that a stop or an end
     // in between still finds the terminal's modes.
-    SetTerminalModes(fd_, found_, mode);
+    RememberTerminalModes(fd_, found_, mode);
     if (tcsetattr(fd_, TCSANOW, &mode) != 0) {
       const int error = errno;
       PutBack();
@@ -59,7 +64,7 @@ class TerminalMode {
   void PutBack() {
     if (!changed_) return;
     tcsetattr(fd_, TCSANOW, &found_);
-    ClearTerminalModes();
+    ForgetTerminalModes();
     changed_ = false;
   }
 
@@ -112,6 +117,17 @@ std::optional<std::uint8_t> ScanCodeOf(std::span<const SequenceKey> keys, int ke
     if (entry.key == key) return entry.scanCode;
   }
   return std::nullopt;
+}
+
+// The number that the digits at the start of a sequence's parameters make ("5"
+// of "5;2"), read no further once it reaches 1000, beyond every key's number.
+int LeadingNumber(std::string_view parameters) {
+  int number = 0;
+  for (const char c : parameters) {
+    if (c < '0' || c > '9' || number >= 1000) break;
+    number = number * 10 + (c - '0');
+  }
+  return number;
 }
 
 // The scan code of the Linux console's "\033[[A" to "\033[[E" (F1 to F5).
@@ -218,17 +234,8 @@ class TerminalKeyboard : public Keyboard {
         parameters.push_back(c);
         continue;
       }
-      if (c == '~') {
-        int number = 0;
-        for (std::size_t i = 0;
-             i < parameters.size() && parameters[i] >= '0' && parameters[i] <= '9' && number < 1000;
-             ++i) {
-          number = number * 10 + (parameters[i] - '0');
-        }
-        scan = ScanCodeOf(kNumbers, number);
-      } else {
-        scan = ScanCodeOf(kFinalBytes, c);
-      }
+      scan =
+          c == '~' ? ScanCodeOf(kNumbers, LeadingNumber(parameters)) : ScanCodeOf(kFinalBytes, c);
       break;
     }
     if (!scan) return std::nullopt;

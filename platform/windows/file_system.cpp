@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/buffered_output_file.h"
 #include "platform/ending_signals.h"
 #include "platform/file_system.h"
@@ -33,18 +34,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
 // Whether the name, as Windows reads a last path component, is a device: its
 // part before the first full stop, blanks at its end left out, is CON, PRN,
 // AUX, NUL, COM1-COM9, LPT1-LPT9, CONIN$ or CONOUT$.
@@ -52,11 +41,11 @@ bool IsDeviceName(std::string_view name) {
   std::string_view stem = name.substr(0, name.find('.'));
   while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
   for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-    if (EqualsIgnoringAsciiCase(stem, device)) return true;
+    if (EqualIgnoringAsciiCase(stem, device)) return true;
   }
   if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9') {
     const std::string_view prefix = stem.substr(0, 3);
-    return EqualsIgnoringAsciiCase(prefix, "COM") || EqualsIgnoringAsciiCase(prefix, "LPT");
+    return EqualIgnoringAsciiCase(prefix, "COM") || EqualIgnoringAsciiCase(prefix, "LPT");
   }
   return false;
 }

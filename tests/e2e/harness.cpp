@@ -6,7 +6,6 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cctype>
 
 #include <cerrno>
 #include <chrono>
@@ -119,6 +118,14 @@ std::string DosForm(std::string_view hostPath) {
   std::string dos = "C:";
   for (char c : hostPath) dos.push_back(c == '/' ? '\\' : c);
   return dos;
+}
+
+std::string UpperCased(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
 }
 
 std::vector<std::string> RunResult::Lines() const {
@@ -242,9 +249,7 @@ void AddDemoGameAndScripts(const Sandbox& box) {
   const std::string demo = std::string(VELDRANK_SOURCE_DIR) + "/demo/";
   box.BuildGame(Sandbox::ReadFile(demo + "game.txt"));
   for (const char* script : {"toughest.rhp", "armoury.rhp", "realm.rhp"}) {
-    std::string upper = script;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Sandbox::WriteFile(box.home() + "/" + upper, Sandbox::ReadFile(demo + script));
+    Sandbox::WriteFile(box.home() + "/" + UpperCased(script), Sandbox::ReadFile(demo + script));
   }
 }
 

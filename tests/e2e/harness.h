@@ -44,6 +44,10 @@ std::vector<std::string> PlainLines(const std::vector<std::string>& colourTexts)
 /// that names the same host path.
 std::string DosForm(std::string_view hostPath);
 
+/// The text with a-z raised and every other byte as it is, as SETUP stores a
+/// typed path.
+std::string UpperCased(std::string_view text);
+
 struct RunResult {
   /// The exit code; -1 when the program ended by a signal or was stopped.
   int exitCode = -1;
