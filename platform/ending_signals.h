@@ -23,16 +23,22 @@ namespace veldrank {
 /// a terminal), then ends the program as the signal would have.
 void InstallEndingSignalHandlers();
 
-/// While alive, the ending and stop signals wait (faults and aborts excepted):
-/// a file's creation and its holding, or its removal and letting go, are one
-/// step for them. They are acted on when the last one goes. (On Windows the
-/// control handler, which runs on a thread of its own, waits for it.)
+/// While alive, the ending and stop signals are blocked (faults and aborts
+/// excepted): a file's creation and its holding, or its removal and letting
+/// go, are one step for them. One that came meanwhile is acted on when the step
+/// ends. (On Windows the control handler, which runs on a thread of its own,
+/// waits for it.)
 class EndingSignalsBlocked {
  public:
   EndingSignalsBlocked();
   ~EndingSignalsBlocked();
   EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
   EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+
+#if !defined(_WIN32)
+ private:
+  sigset_t previous_;
+#endif
 };
 
 /// Holds a host path for removal by an ending signal. False when the table of
