@@ -5,8 +5,8 @@
 // handlers use only async-signal-safe calls (unlink, tcsetattr, write,
 // sigaction, sigprocmask, raise).
 //
-// A step that must not be cut in two (a file's creation and its holding, its
-// removal and its letting go) blocks the ending and stop signals with the
+// A step that must not be cut in two (a file's creation and its entry in the
+// cleanup list, its removal and its leaving the list) blocks the ending and stop signals with the
 // process's signal mask: the kernel keeps one that comes meanwhile pending and
 // delivers it when the step ends.
 #include "platform/ending_signals.h"
@@ -24,17 +24,18 @@
 namespace veldrank {
 namespace {
 
-// Lock files and temporary files held at once: a bulletin's two locks and two
+// The cleanup list: the lock files and temporary files made and not yet
+// removed or moved into place. At once: a bulletin's two locks and two
 // temporary files, a page's lock, the lock of the plain file read for it, the
 // lock of the game file read meanwhile, and room to spare.
-constexpr std::size_t kHeldPaths = 32;
+constexpr std::size_t kCleanupPaths = 32;
 constexpr std::size_t kPathBytes = 4096;
 
-struct HeldPath {
+struct CleanupPath {
   volatile sig_atomic_t inUse = 0;
   char path[kPathBytes] = {};
 };
-HeldPath g_held[kHeldPaths];
+CleanupPath g_cleanup[kCleanupPaths];
 
 struct TerminalModes {
   volatile sig_atomic_t active = 0;
@@ -112,12 +113,12 @@ void PutTerminalBack() {
 
 extern "C" void EndOnSignal(int signalNumber) {
   const int savedErrno = errno;
-  for (HeldPath& held : g_held) {
-    // Let go at once: a second ending signal that runs this handler again
-    // before the program ends must not remove a name another program took.
-    if (held.inUse) {
-      unlink(held.path);
-      held.inUse = 0;
+  for (CleanupPath& entry : g_cleanup) {
+    // Out of the list at once: a second ending signal that runs this handler
+    // again before the program ends must not remove a name another program took.
+    if (entry.inUse) {
+      unlink(entry.path);
+      entry.inUse = 0;
     }
   }
   PutTerminalBack();
@@ -218,23 +219,23 @@ EndingSignalsBlocked::EndingSignalsBlocked() {
 
 EndingSignalsBlocked::~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
-bool HoldForRemoval(std::string_view hostPath) {
+bool AddToCleanup(std::string_view hostPath) {
   if (hostPath.empty() || hostPath.size() >= kPathBytes) return false;
-  for (HeldPath& held : g_held) {
-    if (held.inUse) continue;
-    std::memcpy(held.path, hostPath.data(), hostPath.size());
-    held.path[hostPath.size()] = '\0';
+  for (CleanupPath& entry : g_cleanup) {
+    if (entry.inUse) continue;
+    std::memcpy(entry.path, hostPath.data(), hostPath.size());
+    entry.path[hostPath.size()] = '\0';
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    held.inUse = 1;
+    entry.inUse = 1;
     return true;
   }
   return false;
 }
 
-void LetGoOf(std::string_view hostPath) {
-  for (HeldPath& held : g_held) {
-    if (held.inUse && std::string_view(held.path) == hostPath) {
-      held.inUse = 0;
+void DropFromCleanup(std::string_view hostPath) {
+  for (CleanupPath& entry : g_cleanup) {
+    if (entry.inUse && std::string_view(entry.path) == hostPath) {
+      entry.inUse = 0;
       std::atomic_signal_fence(std::memory_order_seq_cst);
       return;
     }
