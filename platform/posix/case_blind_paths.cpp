@@ -105,32 +105,47 @@ std::string CaseBlindPaths::Resolve(std::string_view path, bool* found, bool mis
 // name, in the folder's entries.
 std::string CaseBlindPaths::ResolveParts(const SplitPath& split, bool* found, bool missingAsGiven,
                                          std::optional<struct stat>* info) {
-  const std::vector<std::string_view>& parts = split.parts;
   *found = true;
-  if (parts.size() >= 2) {
-    std::string parent = split.root;
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent = JoinPath(parent, parts[i]);
-    const std::string whole = JoinPath(parent, parts.back());
-    struct stat wholeInfo;
-    if (!missingAsGiven && lstat(whole.c_str(), &wholeInfo) == 0) {
-      *info = wholeInfo;
-      return whole;
-    }
-    if (!IsDotName(parts.back())) {
-      bool listed = false;
-      if (std::optional<std::string> match = FindCaseBlind(parent, parts.back(), &listed)) {
-        return JoinPath(parent, *match);
-      }
-      if (listed) {
-        *found = false;
-        return whole;
-      }
+  if (split.parts.size() >= 2) {
+    if (std::optional<std::string> resolved = ResolveInFolder(split, found, missingAsGiven, info)) {
+      return *resolved;
     }
   }
-  // Part by part: the folder could not be read as given, or the path is short.
+  return ResolveEachPart(split, found, info);
+}
+
+// The whole path as given, or its last part found in its folder as given;
+// nothing when that folder could not be read (or the last part is "." or
+// ".."), which leaves it to ResolveEachPart.
+std::optional<std::string> CaseBlindPaths::ResolveInFolder(const SplitPath& split, bool* found,
+                                                           bool missingAsGiven,
+                                                           std::optional<struct stat>* info) {
+  const std::vector<std::string_view>& parts = split.parts;
+  std::string parent = split.root;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent = JoinPath(parent, parts[i]);
+  std::string whole = JoinPath(parent, parts.back());
+  struct stat wholeInfo;
+  if (!missingAsGiven && lstat(whole.c_str(), &wholeInfo) == 0) {
+    *info = wholeInfo;
+    return whole;
+  }
+  if (IsDotName(parts.back())) return std::nullopt;
+  bool listed = false;
+  if (std::optional<std::string> match = FindCaseBlind(parent, parts.back(), &listed)) {
+    return JoinPath(parent, *match);
+  }
+  if (!listed) return std::nullopt;
+  *found = false;
+  return whole;
+}
+
+// Part by part, each tested as given and else looked up in its folder; once
+// one is not found at all, the rest are kept as given.
+std::string CaseBlindPaths::ResolveEachPart(const SplitPath& split, bool* found,
+                                            std::optional<struct stat>* info) {
   std::string resolved = split.root;
-  bool lookingUp = true;  // false once a part was not found at all
-  for (const std::string_view part : parts) {
+  bool lookingUp = true;
+  for (const std::string_view part : split.parts) {
     std::string candidate = JoinPath(resolved, part);
     info->reset();
     if (lookingUp && !IsDotName(part)) {

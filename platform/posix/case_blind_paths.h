@@ -114,6 +114,10 @@ class CaseBlindPaths {
                                            bool* listed);
   std::string ResolveParts(const SplitPath& split, bool* found, bool missingAsGiven,
                            std::optional<struct stat>* info);
+  std::optional<std::string> ResolveInFolder(const SplitPath& split, bool* found,
+                                             bool missingAsGiven, std::optional<struct stat>* info);
+  std::string ResolveEachPart(const SplitPath& split, bool* found,
+                              std::optional<struct stat>* info);
 
   FolderIndexes indexes_;
 };
