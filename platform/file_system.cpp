@@ -12,8 +12,8 @@
 namespace veldrank {
 namespace {
 
-// The folder part of a DOS path text with its separator, or its drive ("C:");
-// empty when it has neither.
+// The folder part of a path (a DOS text or a host path) with its separator, or
+// its drive ("C:"); empty when it has neither.
 std::string_view FolderOf(std::string_view path) {
   const std::size_t end = path.find_last_of("\\/");
   if (end != std::string_view::npos) return path.substr(0, end + 1);
