@@ -15,8 +15,8 @@
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
-  // Ctrl-C and the other ending signals remove the lock and temporary files held
-  // and leave the terminal as it was found. The keyboard changes the terminal's
+  // Ctrl-C and the other ending signals remove the lock and temporary files still
+  // there and leave the terminal as it was found. The keyboard changes the terminal's
   // mode only while setup waits for a key or a line, so a batch run never touches it.
   veldrank::InstallEndingSignalHandlers();
   std::unique_ptr<veldrank::FileSystem> fs = veldrank::MakeHostFileSystem();

@@ -55,7 +55,7 @@ class LockTest : public ::testing::Test {
  protected:
   void Write(const std::string& path, const std::string& contents) {
     int error = 0;
-    std::unique_ptr<OutputFile> file = fs_->Create(path, &error);
+    std::unique_ptr<OutputFile> file = fs_->Replace(path, {}, &error);
     ASSERT_NE(file, nullptr) << error;
     ASSERT_EQ(file->Write(contents), 0);
     ASSERT_EQ(file->Close(), 0);

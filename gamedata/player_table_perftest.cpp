@@ -19,7 +19,7 @@ namespace {
 
 void WriteFile(FileSystem& fs, const std::string& path, const std::string& contents) {
   int error = 0;
-  std::unique_ptr<OutputFile> file = fs.Create(path, &error);
+  std::unique_ptr<OutputFile> file = fs.Replace(path, {}, &error);
   if (file == nullptr || file->Write(contents) != 0 || file->Close() != 0) {
     throw std::runtime_error("cannot write " + path);
   }

@@ -207,7 +207,7 @@ class ReadPlayerFileTest : public ::testing::Test {
  protected:
   void WriteFile(const std::string& contents) {
     int error = 0;
-    std::unique_ptr<OutputFile> file = fs_->Create(path_, &error);
+    std::unique_ptr<OutputFile> file = fs_->Replace(path_, {}, &error);
     ASSERT_NE(file, nullptr) << error;
     ASSERT_EQ(file->Write(contents), 0);
     ASSERT_EQ(file->Close(), 0);

@@ -74,7 +74,7 @@ TEST_F(ReadSpouseNumberTest, MissingFileGivesMinusOneWithoutALock) {
 TEST_F(ReadSpouseNumberTest, ReadsTheNumberUnderTheLock) {
   testing::LoggingFileSystem logged(*fs_);
   int error = 0;
-  std::unique_ptr<OutputFile> file = fs_->Create(path_, &error);
+  std::unique_ptr<OutputFile> file = fs_->Replace(path_, {}, &error);
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(file->Write("\r\n  17\r\nViolet\r\n" + std::string(10000, ' ')), 0);
   ASSERT_EQ(file->Close(), 0);

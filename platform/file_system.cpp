@@ -12,8 +12,8 @@
 namespace veldrank {
 namespace {
 
-// The folder part of a DOS path text with its separator, or its drive ("C:");
-// empty when it has neither.
+// The folder part of a path (a DOS text or a host path) with its separator, or
+// its drive ("C:"); empty when it has neither.
 std::string_view FolderOf(std::string_view path) {
   const std::size_t end = path.find_last_of("\\/");
   if (end != std::string_view::npos) return path.substr(0, end + 1);
@@ -46,8 +46,8 @@ class ReplacingFile : public OutputFile {
         file_(std::move(file)),
         durable_(durable) {}
   // Given up: closed first (some systems remove no open file), removed while
-  // still held, so that no other program takes the name for a leftover and has
-  // its own file removed here; let go of last.
+  // still claimed, so that no other program takes the name for a leftover and
+  // has its own file removed here; let go of last.
   ~ReplacingFile() override {
     if (file_ != nullptr) {
       file_->Close();
@@ -63,8 +63,8 @@ class ReplacingFile : public OutputFile {
   }
   int Sync() override { return file_ != nullptr ? file_->Sync() : EBADF; }
 
-  // The temporary file is still held while it is moved into place, so that no
-  // other program takes it for a leftover in between. Once it is in place, the
+  // The temporary file is still claimed while it is moved into place, so that
+  // no other program takes it for a leftover in between. Once it is in place, the
   // numbered temporary files that stopped runs left beside it go too.
   int Close() override {
     if (file_ == nullptr) return EBADF;
@@ -111,25 +111,18 @@ int ReadToEnd(InputFile& file, std::size_t limit, std::string* out) {
 
 std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
                                                 const ReplaceOptions& options, int* error) {
-  const std::string given = options.followLinks ? FinalPath(path) : std::string(path);
-  const std::string_view folder = FolderOf(given);
-  // The target under the name it has on the disk, found case-blind once.
-  const std::string host = HostPath(given);
-  const std::string_view name = LastNameOf(host);
-  if (name.empty() || name == "." || name == "..") {
-    *error = EISDIR;
-    return nullptr;
-  }
-  std::string target = std::string(folder) + std::string(name);
+  // The target under the name it has on the disk, found case-blind once; a
+  // directory there is never replaced, a link there is, whatever it leads to.
+  std::string target;
   FileAttributes attributes;
-  // A directory there is never replaced; a link there is, whatever it leads to.
-  const int found = ReadAttributes(target, &attributes);
-  if (found == EISDIR) {
+  const int found = Lookup(path, &target, &attributes);
+  const std::string_view name = LastNameOf(target);
+  if (found == EISDIR || name.empty() || name == "." || name == "..") {
     *error = EISDIR;
     return nullptr;
   }
   const FileAttributes* like = found == 0 ? &attributes : nullptr;
-  std::string stem = std::string(folder);
+  std::string stem(FolderOf(target));
   if (options.temporaryName.empty()) {
     stem += name;
   } else {
@@ -137,10 +130,10 @@ std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
     if (stem.ends_with(kTemporarySuffix)) stem.resize(stem.size() - kTemporarySuffix.size());
   }
   // The temporary file's own name first. A file there that no running program
-  // holds was left by a stopped run and is removed. One that another program is
-  // writing (two runs at once, one of which broke the other's lock after its
-  // wait) is left alone, and a numbered name is taken: neither run ever moves
-  // the other's unfinished file into place.
+  // claims was left by a stopped run and is removed. One that another program
+  // is writing (two runs at once, one of which broke the other's lock after
+  // its wait) is left alone, and a numbered name is taken: neither run ever
+  // moves the other's unfinished file into place.
   for (int number = 0; number <= kNumberedTemporaries; ++number) {
     const std::string temporary = TemporaryName(stem, number);
     std::unique_ptr<OutputFile> file = CreateNew(temporary, like, error);

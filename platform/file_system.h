@@ -69,23 +69,23 @@ struct FileAttributes {
 struct ReplaceOptions {
   /// The new content is flushed to the disk before it takes the old file's place.
   bool durable = false;
-  /// A symbolic link at the name is followed and the file it leads to replaced;
-  /// otherwise the link itself is replaced by the new file.
-  bool followLinks = false;
   /// The temporary file's name beside the target; empty for the target's own
   /// name followed by kTemporarySuffix.
   std::string_view temporaryName;
 };
 
 /// The end of a temporary file's name: a file of that name beside a target that
-/// no running program holds is what a stopped run left, and the next
+/// no running program claims is what a stopped run left, and the next
 /// replacement of the target removes it.
 inline constexpr std::string_view kTemporarySuffix = ".$$$";
 
-/// How long a file that the system cannot tell held or not is taken for one
-/// being written: far longer than any run holds a temporary file.
+/// How long a file that the system cannot tell claimed or not is taken for one
+/// being written: far longer than any run writes a temporary file.
 inline constexpr std::chrono::seconds kLeftoverAge{600};
 
+/// The host's operations on files, and the one way to write a file: Replace,
+/// built on them. A double that changes some operations (fault injection,
+/// logging) therefore meets every step of a replacement.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -93,6 +93,12 @@ class FileSystem {
   /// The host path that a DOS-style path text names. Never fails: a part that
   /// is not found is kept as given.
   virtual std::string HostPath(std::string_view path) = 0;
+  /// HostPath and what is there, in one look: *hostPath is set whatever the
+  /// result, and for a regular file *attributes (a link is not followed).
+  /// Returns 0 for a regular file, ENOENT when nothing is there, EISDIR for a
+  /// directory, EINVAL for anything else (a link among them), or the error
+  /// number of the look.
+  virtual int Lookup(std::string_view path, std::string* hostPath, FileAttributes* attributes) = 0;
   /// True when the path names something (file or directory).
   virtual bool Exists(std::string_view path) = 0;
   /// True when the path names a directory.
@@ -110,15 +116,15 @@ class FileSystem {
   /// (a dangling link included: EEXIST); a link is never followed. The last name
   /// is taken exactly as given, its folders are found case-blind. With `like`,
   /// the new file gets those attributes before anything is written to it. The
-  /// file is held until the object is destroyed, even after Close: no program's
-  /// RemoveLeftover removes it meanwhile.
+  /// file is claimed until the object is destroyed, even after Close: no
+  /// program's RemoveLeftover removes it meanwhile.
   /// *error is 0; on failure nullptr and *error set.
   virtual std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
                                                 int* error) = 0;
 
   /// Makes a new, empty file under the name, for a lock file: as CreateNew, but
-  /// nothing is ever written to it and it is not held. Returns 0 or the error number (EEXIST when
-  /// the name exists in any form).
+  /// nothing is ever written to it and it is not claimed. Returns 0 or the
+  /// error number (EEXIST when the name exists in any form).
   virtual int CreateEmpty(std::string_view path) = 0;
 
   /// A file that replaces the one at `path` when it is closed: written to a
@@ -126,15 +132,12 @@ class FileSystem {
   /// another program is writing one there, a numbered name is taken instead),
   /// which Close moves over the old file, keeping the old file's attributes.
   /// Destroyed without Close, or when Close fails, it removes the temporary file
-  /// and leaves the old file as it was. *error is 0; on failure nullptr and
-  /// *error set. Implemented on top of the other operations; a host may do it
-  /// its own way.
-  virtual std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
-                                              int* error);
-  /// Replace with the default options.
-  std::unique_ptr<OutputFile> Create(std::string_view path, int* error) {
-    return Replace(path, ReplaceOptions{}, error);
-  }
+  /// and leaves the old file as it was. A link at `path` is replaced, never
+  /// written through. *error is 0; on failure nullptr and *error set.
+  /// Built on the operations here: the target is looked up once, and every
+  /// later step is given the host path found.
+  std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
+                                      int* error);
 
   /// The path of what `path` names with every symbolic link followed; the host
   /// path of `path` when it names no link or the link leads nowhere.
@@ -146,20 +149,19 @@ class FileSystem {
   /// Deletes a file (a link itself, not what it leads to). Returns 0 or the error number.
   virtual int Remove(std::string_view path) = 0;
   /// Moves a file to another name in the same folder tree, replacing what has
-  /// that name (a link there is replaced, not followed). Returns 0 or the error number.
+  /// that name (a link there is replaced, not followed). `from` is found
+  /// case-blind; the last name of `to` is taken exactly as given, as CreateNew
+  /// takes it (Replace gives it the name Lookup found), its folders are found
+  /// case-blind. Returns 0 or the error number.
   virtual int Rename(std::string_view from, std::string_view to) = 0;
-  /// The attributes of a regular file, a link not followed. Returns 0, or the
-  /// error number: EISDIR for a directory, EINVAL for anything else that is not
-  /// a regular file (a link among them).
-  virtual int ReadAttributes(std::string_view path, FileAttributes* attributes) = 0;
   /// Removes what is at `path` unless a running program, this one or another,
-  /// holds it as a file made by CreateNew and being written; the test and the
+  /// claims it as a file made by CreateNew and being written; the test and the
   /// removal are one step, so that two programs cannot both take the same file
   /// for one that a stopped program left. The last name is taken exactly as
   /// given, its folders are found case-blind. Where the system cannot tell
-  /// whether a file is held, one changed within kLeftoverAge counts as held.
-  /// Returns 0 when removed, EBUSY when held, or the error number (ENOENT when
-  /// there is nothing, EISDIR for a folder).
+  /// whether a file is claimed, one changed within kLeftoverAge counts as
+  /// claimed. Returns 0 when removed, EBUSY when claimed, or the error number
+  /// (ENOENT when there is nothing, EISDIR for a folder).
   virtual int RemoveLeftover(std::string_view path) = 0;
   /// A watch on the folder that `path` is in, set when this returns, so that a
   /// change made after the call ends a Wait. nullptr where the system cannot
@@ -172,9 +174,10 @@ class FileSystem {
 /// past `limit` bytes in *out. Returns 0 or the error number.
 int ReadToEnd(InputFile& file, std::size_t limit, std::string* out);
 
-/// Passes every call to another file system. Wrappers that change a few calls
+/// Passes every operation to another file system. Wrappers that change a few
 /// (fault injection, logging) derive from it and override only those, so that
-/// every other call takes exactly the path the wrapped file system takes.
+/// every other call takes exactly the path the wrapped file system takes, and
+/// a replacement meets the changed ones at each of its steps.
 class FileSystemWrapper : public FileSystem {
  public:
   explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
@@ -183,6 +186,9 @@ class FileSystemWrapper : public FileSystem {
   FileSystem& target() const { return target_; }
 
   std::string HostPath(std::string_view path) override { return target_.HostPath(path); }
+  int Lookup(std::string_view path, std::string* hostPath, FileAttributes* attributes) override {
+    return target_.Lookup(path, hostPath, attributes);
+  }
   bool Exists(std::string_view path) override { return target_.Exists(path); }
   bool IsDirectory(std::string_view path) override { return target_.IsDirectory(path); }
   bool CanRead(std::string_view path) override { return target_.CanRead(path); }
@@ -194,10 +200,6 @@ class FileSystemWrapper : public FileSystem {
     return target_.CreateNew(path, like, error);
   }
   int CreateEmpty(std::string_view path) override { return target_.CreateEmpty(path); }
-  std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
-                                      int* error) override {
-    return target_.Replace(path, options, error);
-  }
   std::string FinalPath(std::string_view path) override { return target_.FinalPath(path); }
   int ListNames(std::string_view folder, std::vector<std::string>* names) override {
     return target_.ListNames(folder, names);
@@ -205,9 +207,6 @@ class FileSystemWrapper : public FileSystem {
   int Remove(std::string_view path) override { return target_.Remove(path); }
   int Rename(std::string_view from, std::string_view to) override {
     return target_.Rename(from, to);
-  }
-  int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
-    return target_.ReadAttributes(path, attributes);
   }
   int RemoveLeftover(std::string_view path) override { return target_.RemoveLeftover(path); }
   std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) override {

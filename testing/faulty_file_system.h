@@ -1,6 +1,10 @@
 // A file system for fault tests: wraps another one and makes chosen operations
 // on chosen paths fail with a chosen error number, the rest passing through.
-// Paths are matched as the caller gave them (DOS-style texts, before mapping).
+// Paths are matched as the operations are given them: DOS-style texts as the
+// caller wrote them, or the host paths that a replacement gives its steps. A
+// temporary file's path (the name followed by ".$$$") also matches as the
+// path of the file it replaces, so that a rule for TOP.ASC meets each step of
+// TOP.ASC's replacement.
 #ifndef VELDRANK_TESTING_FAULTY_FILE_SYSTEM_H_
 #define VELDRANK_TESTING_FAULTY_FILE_SYSTEM_H_
 
@@ -14,6 +18,7 @@
 
 #include "base/text.h"
 #include "platform/file_system.h"
+#include "testing/replaced_path.h"
 
 namespace veldrank {
 
@@ -36,7 +41,8 @@ class FaultyFileSystem : public FileSystemWrapper {
   /// `inner` must outlive this file system and the files it opens.
   explicit FaultyFileSystem(FileSystem& inner) : FileSystemWrapper(inner), inner_(inner) {}
 
-  /// CreateNew, CreateEmpty and Replace of matching paths fail with `error`.
+  /// CreateNew and CreateEmpty of matching paths fail with `error`, and so
+  /// does a replacement of one.
   void FailCreate(PathMatch match, int error) { create_.push_back({std::move(match), error}); }
   /// OpenForReading of matching paths fails with `error`; CanRead stays as it is,
   /// like a file that is there but cannot be read when it is opened.
@@ -52,8 +58,8 @@ class FaultyFileSystem : public FileSystemWrapper {
   /// was buffered cannot be written: the file is given up, so a replacing file
   /// leaves the old one as it was.
   void FailClose(PathMatch match, int error) { close_.push_back({std::move(match), error}); }
-  /// Sync of files opened for matching paths, and the Close of a durable
-  /// replacing file of such a path, fail with `error` as a failed flush.
+  /// Sync of files opened for matching paths fails with `error` as a failed
+  /// flush, and so does the Close of a durable replacement of one.
   void FailSync(PathMatch match, int error) { sync_.push_back({std::move(match), error}); }
   void FailRemove(PathMatch match, int error) { remove_.push_back({std::move(match), error}); }
   /// Rename fails when its source path matches.
@@ -71,7 +77,7 @@ class FaultyFileSystem : public FileSystemWrapper {
   }
   std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
                                         int* error) override {
-    return OpenOutput(path, false, error, [&] { return inner_.CreateNew(path, like, error); });
+    return OpenOutput(path, error, [&] { return inner_.CreateNew(path, like, error); });
   }
   // A close rule makes the empty file fail as if it could not be closed: it is
   // then not there.
@@ -80,14 +86,6 @@ class FaultyFileSystem : public FileSystemWrapper {
     if (const int injected = Injected(close_, path); injected != 0) return injected;
     return inner_.CreateEmpty(path);
   }
-  // Replaced through this file system's own operations, so that their faults
-  // meet the replacement's steps too.
-  std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
-                                      int* error) override {
-    return OpenOutput(path, options.durable, error,
-                      [&] { return FileSystem::Replace(path, options, error); });
-  }
-
   int Remove(std::string_view path) override {
     const int injected = Injected(remove_, path);
     return injected != 0 ? injected : inner_.Remove(path);
@@ -107,14 +105,13 @@ class FaultyFileSystem : public FileSystemWrapper {
   class FaultyOutputFile : public OutputFile {
    public:
     FaultyOutputFile(FaultyFileSystem& owner, std::unique_ptr<OutputFile> inner, int writeNth,
-                     int writeError, int closeError, int syncError, bool durable)
+                     int writeError, int closeError, int syncError)
         : owner_(owner),
           inner_(std::move(inner)),
           writeNth_(writeNth),
           writeError_(writeError),
           closeError_(closeError),
-          syncError_(syncError),
-          durable_(durable) {}
+          syncError_(syncError) {}
 
     int Write(std::string_view bytes) override {
       ++writes_;
@@ -138,10 +135,6 @@ class FaultyFileSystem : public FileSystemWrapper {
         ++owner_.failures_;
         error = closeError_;
       }
-      if (error == 0 && durable_ && syncError_ != 0) {
-        ++owner_.failures_;
-        error = syncError_;
-      }
       if (error != 0) {
         inner_.reset();  // given up, as a file whose last bytes could not be written
         return error;
@@ -157,30 +150,26 @@ class FaultyFileSystem : public FileSystemWrapper {
     int writeError_;
     int closeError_;
     int syncError_;
-    bool durable_;
     bool failed_ = false;
   };
 
   // The error of the first rule that matches the path, counted as a failure; 0 if none.
   int Injected(const std::vector<Rule>& rules, std::string_view path) {
-    for (const Rule& rule : rules) {
-      if (rule.match(path)) {
-        ++failures_;
-        return rule.error;
-      }
-    }
-    return 0;
+    const Rule* rule = FirstMatch(rules, path);
+    if (rule == nullptr) return 0;
+    ++failures_;
+    return rule->error;
   }
   static const Rule* FirstMatch(const std::vector<Rule>& rules, std::string_view path) {
+    const std::string_view replaced = ReplacedPath(path);
     for (const Rule& rule : rules) {
-      if (rule.match(path)) return &rule;
+      if (rule.match(path) || (replaced != path && rule.match(replaced))) return &rule;
     }
     return nullptr;
   }
 
   template <typename Open>
-  std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool durable, int* error,
-                                         Open open) {
+  std::unique_ptr<OutputFile> OpenOutput(std::string_view path, int* error, Open open) {
     if (const int injected = Injected(create_, path); injected != 0) {
       *error = injected;
       return nullptr;
@@ -193,7 +182,7 @@ class FaultyFileSystem : public FileSystemWrapper {
     if (write == nullptr && close == nullptr && sync == nullptr) return file;
     return std::make_unique<FaultyOutputFile>(*this, std::move(file), write ? write->nth : 0,
                                               write ? write->error : 0, close ? close->error : 0,
-                                              sync ? sync->error : 0, durable);
+                                              sync ? sync->error : 0);
   }
 
   FileSystem& inner_;

@@ -33,12 +33,12 @@ class FaultyFileSystemTest : public ::testing::Test {
 TEST_F(FaultyFileSystemTest, CreateFailsOnlyForMatchingPaths) {
   fs.FailCreate(FaultyFileSystem::EndsWith(".anx"), ENOSPC);
   int error = 0;
-  EXPECT_EQ(fs.Create(dir / "TOP.ANX", &error), nullptr);
+  EXPECT_EQ(fs.Replace(dir / "TOP.ANX", {}, &error), nullptr);
   EXPECT_EQ(error, ENOSPC);
   EXPECT_EQ(fs.CreateNew(dir / "TOP.ANX", nullptr, &error), nullptr);
   EXPECT_FALSE(std::filesystem::exists(dir / "TOP.ANX"));
 
-  std::unique_ptr<OutputFile> file = fs.Create(dir / "TOP.ANS", &error);
+  std::unique_ptr<OutputFile> file = fs.Replace(dir / "TOP.ANS", {}, &error);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(file->Close(), 0);
@@ -88,7 +88,7 @@ TEST_F(FaultyFileSystemTest, GivenUpReplacementLeavesTheOldFile) {
   std::ofstream(dir / "TOP.ANS", std::ios::binary) << "old";
   fs.FailWrite(FaultyFileSystem::AnyPath(), 1, ENOSPC);
   int error = 0;
-  std::unique_ptr<OutputFile> file = fs.Create(dir / "TOP.ANS", &error);
+  std::unique_ptr<OutputFile> file = fs.Replace(dir / "TOP.ANS", {}, &error);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->Write("new"), ENOSPC);
   file.reset();  // as a stop on the error gives it up

@@ -1,5 +1,7 @@
 // Tests only: a file system that passes every call to a real one and logs the calls
 // that show the lock convention's order; reads of open files can be made to fail.
+// A replacement shows as the creation of the file it replaces: its first step
+// is the creation of its temporary file beside it (name.$$$), logged so.
 #ifndef VELDRANK_TESTING_LOGGING_FILE_SYSTEM_H_
 #define VELDRANK_TESTING_LOGGING_FILE_SYSTEM_H_
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "testing/replaced_path.h"
 
 namespace veldrank::testing {
 
@@ -30,19 +33,13 @@ class LoggingFileSystem : public FileSystemWrapper {
   }
   std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
                                         int* error) override {
-    log.push_back("create " + Name(path));
+    log.push_back("create " + Name(ReplacedPath(path)));
     return target().CreateNew(path, like, error);
   }
   int CreateEmpty(std::string_view path) override {
     log.push_back("create " + Name(path));
     return target().CreateEmpty(path);
   }
-  std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
-                                      int* error) override {
-    log.push_back("create " + Name(path));
-    return target().Replace(path, options, error);
-  }
-
   int Remove(std::string_view path) override {
     log.push_back("remove " + Name(path));
     return target().Remove(path);

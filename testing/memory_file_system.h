@@ -1,4 +1,4 @@
-// A file system held in memory, for fuzzing whole runs without the disk: files
+// A file system kept in memory, for fuzzing whole runs without the disk: files
 // and folders by absolute path, DOS path texts mapped as on the host (separators,
 // drive letter, letter case). Paths that are not absolute count from "/".
 #ifndef VELDRANK_TESTING_MEMORY_FILE_SYSTEM_H_
@@ -28,8 +28,18 @@ class MemoryFileSystem : public FileSystem {
   void AddFile(const std::string& path, std::string bytes) { files_[Key(path)] = std::move(bytes); }
   /// Every file by its path.
   const std::map<std::string, std::string>& files() const { return files_; }
+  /// Every folder by its path.
+  const std::set<std::string>& folders() const { return folders_; }
 
   std::string HostPath(std::string_view path) override { return Find(path); }
+  int Lookup(std::string_view path, std::string* hostPath, FileAttributes* attributes) override {
+    *hostPath = Find(path);
+    if (folders_.count(*hostPath) != 0) return EISDIR;
+    if (files_.count(*hostPath) == 0) return ENOENT;
+    const auto found = modes_.find(*hostPath);
+    *attributes = FileAttributes{.mode = found != modes_.end() ? found->second : 0644u};
+    return 0;
+  }
   bool Exists(std::string_view path) override {
     const std::string key = Find(path);
     return files_.count(key) != 0 || folders_.count(key) != 0;
@@ -49,10 +59,12 @@ class MemoryFileSystem : public FileSystem {
   }
   std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
                                         int* error) override {
-    const std::string given = Key(path);
-    const std::string parent = Find(Parent(given));
-    const std::string key = (parent == "/" ? "" : parent) + given.substr(given.rfind('/'));
-    if (folders_.count(parent) == 0) {
+    if (EndsInSeparator(path)) {
+      *error = EISDIR;
+      return nullptr;
+    }
+    const std::string key = NewKey(path);
+    if (folders_.count(Parent(key)) == 0) {
       *error = ENOENT;
       return nullptr;
     }
@@ -63,7 +75,7 @@ class MemoryFileSystem : public FileSystem {
     std::string& bytes = files_[key];
     if (like != nullptr) modes_[key] = like->mode;
     *error = 0;
-    return std::make_unique<Output>(bytes, held_);
+    return std::make_unique<Output>(bytes, claimed_);
   }
   int CreateEmpty(std::string_view path) override {
     int error = 0;
@@ -89,16 +101,19 @@ class MemoryFileSystem : public FileSystem {
     modes_.erase(key);
     return files_.erase(key) != 0 ? 0 : ENOENT;
   }
+  // The file keeps its node, as a file keeps its inode: a claim on it stays.
   int Rename(std::string_view from, std::string_view to) override {
     const auto file = files_.find(Find(from));
     if (file == files_.end()) return ENOENT;
-    const std::string target = Find(to);
+    const std::string target = NewKey(to);
     if (folders_.count(target) != 0) return EISDIR;
     if (folders_.count(Parent(target)) == 0) return ENOENT;
     const std::string source = file->first;
-    std::string bytes = std::move(file->second);
-    files_.erase(file);
-    files_[target] = std::move(bytes);
+    if (source == target) return 0;
+    auto node = files_.extract(file);
+    node.key() = target;
+    files_.erase(target);
+    files_.insert(std::move(node));
     modes_.erase(target);
     if (const auto mode = modes_.find(source); mode != modes_.end()) {
       modes_[target] = mode->second;
@@ -110,15 +125,8 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view) override { return nullptr; }
   int RemoveLeftover(std::string_view path) override {
     const auto file = files_.find(Find(path));
-    if (file != files_.end() && held_.count(&file->second) != 0) return EBUSY;
+    if (file != files_.end() && claimed_.count(&file->second) != 0) return EBUSY;
     return Remove(path);
-  }
-  int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
-    const std::string key = Find(path);
-    if (files_.count(key) == 0) return folders_.count(key) != 0 ? EISDIR : ENOENT;
-    const auto found = modes_.find(key);
-    attributes->mode = found != modes_.end() ? found->second : 0644;
-    return 0;
   }
 
  private:
@@ -140,11 +148,11 @@ class MemoryFileSystem : public FileSystem {
 
   class Output : public OutputFile {
    public:
-    Output(std::string& bytes, std::set<const std::string*>& held) : bytes_(&bytes), held_(held) {
-      held_.insert(bytes_);
-      node_ = bytes_;
+    Output(std::string& bytes, std::set<const std::string*>& claimed)
+        : bytes_(&bytes), claimed_(claimed), node_(bytes_) {
+      claimed_.insert(node_);
     }
-    ~Output() override { held_.erase(node_); }
+    ~Output() override { claimed_.erase(node_); }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
     int Write(std::string_view bytes) override {
@@ -161,8 +169,8 @@ class MemoryFileSystem : public FileSystem {
 
    private:
     std::string* bytes_;  // the map's node stays put while the file is open
-    std::set<const std::string*>& held_;
-    const std::string* node_;  // held until destroyed, even after Close
+    std::set<const std::string*>& claimed_;
+    const std::string* node_;  // claimed until destroyed, even after Close
   };
 
   static std::string Key(std::string_view path) {
@@ -176,9 +184,24 @@ class MemoryFileSystem : public FileSystem {
     return slash == 0 ? "/" : key.substr(0, slash);
   }
   static std::string Name(const std::string& key) { return key.substr(key.rfind('/') + 1); }
+  // The key of a file to be made: its folder found case-blind, its own name as given.
+  std::string NewKey(std::string_view path) const {
+    const std::string given = Key(path);
+    const std::string parent = Find(Parent(given));
+    return (parent == "/" ? "" : parent) + given.substr(given.rfind('/'));
+  }
+  static bool EndsInSeparator(std::string_view path) {
+    return !path.empty() && (path.back() == '/' || path.back() == '\\');
+  }
   // The key of an existing file or folder matching without regard to letter case
-  // (an exact match first); the exact key when there is none.
+  // (an exact match first); the exact key when there is none. A path that ends
+  // in a separator names a folder: a file's key then gets a "/", which names
+  // nothing.
   std::string Find(std::string_view path) const {
+    const std::string found = FindKey(path);
+    return EndsInSeparator(path) && files_.count(found) != 0 ? found + "/" : found;
+  }
+  std::string FindKey(std::string_view path) const {
     const std::string key = Key(path);
     if (files_.count(key) != 0 || folders_.count(key) != 0) return key;
     for (const auto& [name, bytes] : files_) {
@@ -193,7 +216,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files_;
   std::set<std::string> folders_;
   std::map<std::string, unsigned> modes_;
-  std::set<const std::string*> held_;  // the files made by CreateNew and not yet let go
+  std::set<const std::string*> claimed_;  // the files made by CreateNew and not yet let go
 };
 
 }  // namespace veldrank

@@ -47,10 +47,6 @@ class StepRecordingFileSystem : public FileSystemWrapper {
     Record("create " + Name(path));
     return error;
   }
-  std::unique_ptr<OutputFile> Replace(std::string_view path, const ReplaceOptions& options,
-                                      int* error) override {
-    return FileSystem::Replace(path, options, error);
-  }
   int Rename(std::string_view from, std::string_view to) override {
     const int error = target().Rename(from, to);
     Record("rename " + Name(from) + " " + Name(to));

@@ -5,10 +5,10 @@
 // handlers use only async-signal-safe calls (unlink, tcsetattr, write,
 // sigaction, sigprocmask, raise).
 //
-// A step that must not be cut in two (a file's creation and its holding, its
-// removal and its letting go) does not block the signals, which would cost two
-// system calls per step: a handler that comes during one notes its signal and
-// returns, and the step's end acts on it.
+// A step that must not be cut in two (a file's creation and its entry in the
+// cleanup list, its removal and its leaving the list) blocks the ending and stop signals with the
+// process's signal mask: the kernel keeps one that comes meanwhile pending and
+// delivers it when the step ends.
 #include "platform/ending_signals.h"
 
 #include <signal.h>
@@ -24,17 +24,18 @@
 namespace veldrank {
 namespace {
 
-// Lock files and temporary files held at once: a bulletin's two locks and two
+// The cleanup list: the lock files and temporary files made and not yet
+// removed or moved into place. At once: a bulletin's two locks and two
 // temporary files, a page's lock, the lock of the plain file read for it, the
 // lock of the game file read meanwhile, and room to spare.
-constexpr std::size_t kHeldPaths = 32;
+constexpr std::size_t kCleanupPaths = 32;
 constexpr std::size_t kPathBytes = 4096;
 
-struct HeldPath {
+struct CleanupPath {
   volatile sig_atomic_t inUse = 0;
   char path[kPathBytes] = {};
 };
-HeldPath g_held[kHeldPaths];
+CleanupPath g_cleanup[kCleanupPaths];
 
 struct TerminalModes {
   volatile sig_atomic_t active = 0;
@@ -44,13 +45,6 @@ struct TerminalModes {
 };
 TerminalModes g_terminal;
 volatile sig_atomic_t g_stdoutIsTerminal = 0;
-
-// Steps under way (EndingSignalsBlocked alive), and the signals that came
-// during them: the first ending one's number, and whether a stop or a continue.
-volatile sig_atomic_t g_stepsUnderWay = 0;
-volatile sig_atomic_t g_endingWaiting = 0;
-volatile sig_atomic_t g_stopWaiting = 0;
-volatile sig_atomic_t g_continueWaiting = 0;
 
 // Signals whose default action ends the program. The faults (SIGSEGV and the
 // like) end it too; a handler for them is put up only where none is yet.
@@ -68,9 +62,10 @@ constexpr int kEndingSignals[] = {
 #endif
 };
 
-// Faults cannot wait: the instruction that caused one would only cause it
-// again. An abort cannot either, since abort() ends the program itself when
-// its handler returns.
+// Faults cannot wait, and a step does not block them: the instruction that
+// caused one would only cause it again (and the kernel ends a program whose
+// fault is blocked). An abort cannot either, since abort() ends the program
+// itself when its handler returns.
 bool CannotWait(int signalNumber) {
   switch (signalNumber) {
     case SIGSEGV:
@@ -97,22 +92,33 @@ void AddEndingSignals(sigset_t* set) {
   sigaddset(set, SIGCONT);
 }
 
+// What a step blocks: the ending signals that can wait, and the stop and the
+// continue.
+const sigset_t& WaitingSignals() {
+  static const sigset_t kWaiting = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    AddEndingSignals(&set);
+    for (const int signalNumber : kEndingSignals) {
+      if (CannotWait(signalNumber)) sigdelset(&set, signalNumber);
+    }
+    return set;
+  }();
+  return kWaiting;
+}
+
 void PutTerminalBack() {
   if (g_terminal.active) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.found);
 }
 
 extern "C" void EndOnSignal(int signalNumber) {
-  if (g_stepsUnderWay > 0 && !CannotWait(signalNumber)) {
-    if (g_endingWaiting == 0) g_endingWaiting = signalNumber;
-    return;
-  }
   const int savedErrno = errno;
-  for (HeldPath& held : g_held) {
-    // Let go at once: a second ending signal that runs this handler again
-    // before the program ends must not remove a name another program took.
-    if (held.inUse) {
-      unlink(held.path);
-      held.inUse = 0;
+  for (CleanupPath& entry : g_cleanup) {
+    // Out of the list at once: a second ending signal that runs this handler
+    // again before the program ends must not remove a name another program took.
+    if (entry.inUse) {
+      unlink(entry.path);
+      entry.inUse = 0;
     }
   }
   PutTerminalBack();
@@ -142,14 +148,7 @@ void CatchStop() {
   sigaction(SIGTSTP, &action, nullptr);
 }
 
-// A stop and a continue that wait cancel each other as the kernel's pending
-// ones do: the later one stays.
 extern "C" void StopOnSignal(int) {
-  if (g_stepsUnderWay > 0) {
-    g_continueWaiting = 0;
-    g_stopWaiting = 1;
-    return;
-  }
   const int savedErrno = errno;
   PutTerminalBack();
   // Stop as the default action would, then take the terminal back on continue.
@@ -169,11 +168,6 @@ extern "C" void StopOnSignal(int) {
 // A continue after a stop that could not be caught (SIGSTOP): the shell may
 // have set the terminal to its own mode meanwhile.
 extern "C" void ContinueOnSignal(int) {
-  if (g_stepsUnderWay > 0) {
-    g_stopWaiting = 0;
-    g_continueWaiting = 1;
-    return;
-  }
   const int savedErrno = errno;
   if (g_terminal.active) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.current);
   errno = savedErrno;
@@ -217,48 +211,31 @@ void InstallEndingSignalHandlers() {
   CatchWhereDefault(SIGCONT, resume);
 }
 
+// A stop and a continue that come during a step cancel each other as the
+// kernel's pending ones always do.
 EndingSignalsBlocked::EndingSignalsBlocked() {
-  g_stepsUnderWay = g_stepsUnderWay + 1;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
+  sigprocmask(SIG_BLOCK, &WaitingSignals(), &previous_);
 }
 
-// The signals that waited are raised again now, each to its own handler.
-EndingSignalsBlocked::~EndingSignalsBlocked() {
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  g_stepsUnderWay = g_stepsUnderWay - 1;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (g_stepsUnderWay > 0) return;
-  if (const int ending = g_endingWaiting; ending != 0) {
-    g_endingWaiting = 0;
-    raise(ending);
-  }
-  if (g_stopWaiting != 0) {
-    g_stopWaiting = 0;
-    raise(SIGTSTP);
-  }
-  if (g_continueWaiting != 0) {
-    g_continueWaiting = 0;
-    raise(SIGCONT);
-  }
-}
+EndingSignalsBlocked::~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
-bool HoldForRemoval(std::string_view hostPath) {
+bool AddToCleanup(std::string_view hostPath) {
   if (hostPath.empty() || hostPath.size() >= kPathBytes) return false;
-  for (HeldPath& held : g_held) {
-    if (held.inUse) continue;
-    std::memcpy(held.path, hostPath.data(), hostPath.size());
-    held.path[hostPath.size()] = '\0';
+  for (CleanupPath& entry : g_cleanup) {
+    if (entry.inUse) continue;
+    std::memcpy(entry.path, hostPath.data(), hostPath.size());
+    entry.path[hostPath.size()] = '\0';
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    held.inUse = 1;
+    entry.inUse = 1;
     return true;
   }
   return false;
 }
 
-void LetGoOf(std::string_view hostPath) {
-  for (HeldPath& held : g_held) {
-    if (held.inUse && std::string_view(held.path) == hostPath) {
-      held.inUse = 0;
+void DropFromCleanup(std::string_view hostPath) {
+  for (CleanupPath& entry : g_cleanup) {
+    if (entry.inUse && std::string_view(entry.path) == hostPath) {
+      entry.inUse = 0;
       std::atomic_signal_fence(std::memory_order_seq_cst);
       return;
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -31,58 +32,40 @@ std::string AsDosPath(const std::string& hostPath) {
   return dos;
 }
 
+// What the POSIX file system alone promises; the promises of every file system
+// are tested once for all in platform/file_system_test.cpp.
 class PosixFileSystemTest : public ::testing::Test {
  protected:
-  std::string ReadAll(std::string_view path) { return ReadThrough(*fs, path); }
-
   TempDir dir;
   std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
 };
 
-TEST_F(PosixFileSystemTest, FindsNamesWithoutRegardToLetterCase) {
+// Every part of a host path takes its letter case on the disk (the contract
+// tests finding names in any case; this is how the POSIX path is spelled).
+TEST_F(PosixFileSystemTest, HostPathsTakeEveryPartsNameOnTheDisk) {
   std::filesystem::create_directories(dir / "Bbs/lord");
   WriteHostFile(dir / "Bbs/lord/player.dat", "records");
 
   EXPECT_EQ(fs->HostPath(dir / "BBS/LORD/PLAYER.DAT"), dir / "Bbs/lord/player.dat");
   EXPECT_EQ(fs->HostPath(AsDosPath(dir / "BBS\\LORD\\PLAYER.DAT")), dir / "Bbs/lord/player.dat");
   EXPECT_EQ(fs->HostPath(dir / "bbs/LORD/"), dir / "Bbs/lord/");
-  EXPECT_TRUE(fs->CanRead(AsDosPath(dir / "BBS/LORD/PLAYER.DAT")));
-  EXPECT_TRUE(fs->Exists(dir / "BBS/LORD/PLAYER.DAT"));
-  EXPECT_TRUE(fs->IsDirectory(dir / "BBS/LORD"));
-  EXPECT_FALSE(fs->IsDirectory(dir / "BBS/LORD/PLAYER.DAT"));
-  EXPECT_EQ(ReadAll(dir / "bbs/Lord/Player.Dat"), "records");
 }
 
-TEST_F(PosixFileSystemTest, CreateNewKeepsTheNameButFindsTheFolders) {
-  std::filesystem::create_directories(dir / "Bull");
-  int error = -1;
-  std::unique_ptr<OutputFile> file =
-      fs->CreateNew(AsDosPath(dir / "BULL/TOP.ANX"), nullptr, &error);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(file->Close(), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "Bull/TOP.ANX"));
-  EXPECT_EQ(fs->CreateNew(dir / "missing/TOP.ANX", nullptr, &error), nullptr);
-  EXPECT_EQ(error, ENOENT);
-}
-
-// A new file is made only where nothing is: not over a file, a folder, or a
-// link, even one that leads nowhere, whose target is never created.
-TEST_F(PosixFileSystemTest, CreateNewNeverUsesAnExistingName) {
+// A new file is never made over a link, even one that leads nowhere, whose
+// target is never created (the contract tests files and folders).
+TEST_F(PosixFileSystemTest, CreateNewNeverUsesALinksName) {
   std::filesystem::create_directories(dir / "outside");
-  std::filesystem::create_directories(dir / "Bull/TOP.ASX");
+  std::filesystem::create_directories(dir / "Bull");
   WriteHostFile(dir / "outside/file", "outside");
-  WriteHostFile(dir / "Bull/TOP.ANX", "held");
   std::filesystem::create_symlink(dir / "outside/file", dir / "Bull/LINK.ANX");
   std::filesystem::create_symlink(dir / "outside/made", dir / "Bull/DANGLING.ANX");
-  for (const char* name : {"TOP.ANX", "TOP.ASX", "LINK.ANX", "DANGLING.ANX"}) {
+  for (const char* name : {"LINK.ANX", "DANGLING.ANX"}) {
     int error = 0;
     EXPECT_EQ(fs->CreateNew(dir / "Bull/" + name, nullptr, &error), nullptr) << name;
     EXPECT_EQ(error, EEXIST) << name;
   }
   EXPECT_EQ(ReadHostFile(dir / "outside/file"), "outside");
   EXPECT_FALSE(std::filesystem::exists(dir / "outside/made"));
-  EXPECT_EQ(ReadHostFile(dir / "Bull/TOP.ANX"), "held");
 }
 
 // Only regular files are read: a FIFO (which would wait for a writer), a
@@ -105,17 +88,6 @@ TEST_F(PosixFileSystemTest, OnlyRegularFilesAreRead) {
     EXPECT_EQ(error, ENXIO) << name;
   }
   close(server);
-}
-
-TEST_F(PosixFileSystemTest, ListsTheNamesOfAFolder) {
-  std::filesystem::create_directories(dir / "Game/sub");
-  WriteHostFile(dir / "Game/OUT.3", "");
-  WriteHostFile(dir / "Game/player.dat", "");
-  std::vector<std::string> names;
-  ASSERT_EQ(fs->ListNames(AsDosPath(dir / "GAME\\"), &names), 0);
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"OUT.3", "player.dat", "sub"}));
-  EXPECT_EQ(fs->ListNames(dir / "missing", &names), ENOENT);
 }
 
 TEST_F(PosixFileSystemTest, ExactMatchWinsThenFirstInByteOrder) {
@@ -159,14 +131,6 @@ TEST_F(PosixFileSystemTest, MissingComponentsAreKeptAsGiven) {
   std::filesystem::create_directories(dir / "bull");
   EXPECT_EQ(fs->HostPath(dir / "BULL/New.ANS"), dir / "bull/New.ANS");
   EXPECT_EQ(fs->HostPath(dir / "Missing/BULL/x"), dir / "Missing/BULL/x");
-
-  int error = -1;
-  std::unique_ptr<OutputFile> file = fs->Create(dir / "BULL/New.ANS", &error);
-  ASSERT_EQ(error, 0);
-  ASSERT_EQ(file->Close(), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "bull/New.ANS"));
-  // The new file is found again in any case.
-  EXPECT_TRUE(fs->CanRead(dir / "bull/new.ans"));
 }
 
 TEST_F(PosixFileSystemTest, RelativePathsAndDotComponents) {
@@ -184,20 +148,6 @@ TEST_F(PosixFileSystemTest, RelativePathsAndDotComponents) {
   std::filesystem::current_path(saved);
 }
 
-TEST_F(PosixFileSystemTest, DirectoryIsNeitherReadableNorCreatable) {
-  std::filesystem::create_directories(dir / "Bull");
-  EXPECT_FALSE(fs->CanRead(dir / "BULL"));
-  EXPECT_TRUE(fs->Exists(dir / "BULL"));
-
-  int error = 0;
-  EXPECT_EQ(fs->OpenForReading(dir / "BULL", &error), nullptr);
-  EXPECT_EQ(error, EISDIR);
-  error = 0;
-  EXPECT_EQ(fs->Create(dir / "BULL", &error), nullptr);
-  EXPECT_EQ(error, EISDIR);
-  EXPECT_FALSE(std::filesystem::exists(dir / "Bull.$$$"));
-}
-
 TEST_F(PosixFileSystemTest, FileWithoutReadAccessIsNotReadable) {
   if (geteuid() == 0) GTEST_SKIP() << "access bits do not bind the superuser";
   WriteHostFile(dir / "PLAYER.DAT", "x");
@@ -206,60 +156,6 @@ TEST_F(PosixFileSystemTest, FileWithoutReadAccessIsNotReadable) {
   int error = 0;
   EXPECT_EQ(fs->OpenForReading(dir / "PLAYER.DAT", &error), nullptr);
   EXPECT_EQ(error, EACCES);
-}
-
-TEST_F(PosixFileSystemTest, MissingFilesAndFolders) {
-  EXPECT_FALSE(fs->CanRead(dir / "PLAYER.DAT"));
-  EXPECT_FALSE(fs->Exists(dir / "PLAYER.DAT"));
-  EXPECT_FALSE(fs->CanRead(""));
-
-  int error = 0;
-  EXPECT_EQ(fs->OpenForReading(dir / "PLAYER.DAT", &error), nullptr);
-  EXPECT_EQ(error, ENOENT);
-  error = 0;
-  EXPECT_EQ(fs->Create(dir / "NOFOLDER/TOP.ANX", &error), nullptr);
-  EXPECT_EQ(error, ENOENT);
-  EXPECT_EQ(fs->Remove(dir / "PLAYER.DAX"), ENOENT);
-  EXPECT_EQ(fs->Rename(dir / "A", dir / "B"), ENOENT);
-  FileAttributes attributes;
-  EXPECT_EQ(fs->ReadAttributes(dir / "A", &attributes), ENOENT);
-}
-
-TEST_F(PosixFileSystemTest, CreateReplacesTheFileWhole) {
-  WriteHostFile(dir / "top.asc", "old contents that are longer");
-  int error = -1;
-  std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ASC", &error);
-  ASSERT_EQ(error, 0);
-  // More than any internal buffer, in pieces small and large.
-  std::string expected;
-  for (int i = 0; i < 5000; ++i) {
-    const std::string piece = "line " + std::to_string(i) + "\r\n";
-    ASSERT_EQ(file->Write(piece), 0);
-    expected += piece;
-  }
-  const std::string big(200000, '\xc4');
-  ASSERT_EQ(file->Write(big), 0);
-  expected += big;
-  // Until it is closed, readers see the old file.
-  EXPECT_EQ(ReadHostFile(dir / "top.asc"), "old contents that are longer");
-  ASSERT_EQ(file->Close(), 0);
-  EXPECT_EQ(ReadHostFile(dir / "top.asc"), expected);
-  EXPECT_FALSE(std::filesystem::exists(dir / "top.asc.$$$"));
-  EXPECT_EQ(file->Close(), EBADF);
-}
-
-TEST_F(PosixFileSystemTest, ReplacementGivenUpLeavesTheOldFile) {
-  WriteHostFile(dir / "TOP.ANS", "old");
-  int error = -1;
-  {
-    std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
-    ASSERT_EQ(error, 0);
-    ASSERT_EQ(file->Write("new"), 0);
-  }
-  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "old");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
 }
 
 // A write the disk refuses (here: beyond the process's file size limit) is
@@ -273,12 +169,12 @@ TEST_F(PosixFileSystemTest, FailedWriteIsReportedAndLeavesTheOldFile) {
   small.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   int error = -1;
-  std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
+  std::unique_ptr<OutputFile> file = fs->Replace(dir / "TOP.ANS", {}, &error);
   ASSERT_EQ(error, 0);
   // A small write is buffered, so the failure shows at Close.
   EXPECT_EQ(file->Write(std::string(5000, 'x')), 0);
   EXPECT_EQ(file->Close(), EFBIG);
-  file = fs->Create(dir / "TOP.ANS", &error);
+  file = fs->Replace(dir / "TOP.ANS", {}, &error);
   ASSERT_EQ(error, 0);
   EXPECT_EQ(file->Write(std::string(1 << 20, 'x')), EFBIG);
   EXPECT_EQ(file->Write("more"), EFBIG);  // the failure stays
@@ -312,19 +208,22 @@ TEST_F(PosixFileSystemTest, ReplacementKeepsTheFilesAttributes) {
     EXPECT_EQ(info.st_gid, 5678u);
   }
   EXPECT_EQ(ReadHostFile(dir / "START.BAT"), "#!/bin/sh\nlord\n");
+  std::string host;
   FileAttributes attributes;
-  ASSERT_EQ(fs->ReadAttributes(dir / "Start.Bat", &attributes), 0);
+  ASSERT_EQ(fs->Lookup(dir / "Start.Bat", &host, &attributes), 0);
+  EXPECT_EQ(host, dir / "START.BAT");
   EXPECT_EQ(attributes.mode, 0750u);
 }
 
-// A link at the name is replaced by the new file, never written through; with
-// followLinks the file the link leads to is replaced and the link stays.
+// A link at the name is replaced by the new file, never written through; the
+// file a link leads to is replaced, and the link stays, when Replace is given
+// the link's final path (as the start-up batch edit does).
 TEST_F(PosixFileSystemTest, LinksAreReplacedOrFollowedButNeverWrittenThrough) {
   std::filesystem::create_directories(dir / "outside");
   WriteHostFile(dir / "outside/passwd", "secret");
   std::filesystem::create_symlink(dir / "outside/passwd", dir / "TOP.ANS");
   int error = -1;
-  std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
+  std::unique_ptr<OutputFile> file = fs->Replace(dir / "TOP.ANS", {}, &error);
   ASSERT_EQ(error, 0);
   ASSERT_EQ(file->Write("bulletin"), 0);
   ASSERT_EQ(file->Close(), 0);
@@ -334,18 +233,18 @@ TEST_F(PosixFileSystemTest, LinksAreReplacedOrFollowedButNeverWrittenThrough) {
 
   // A link that leads to a folder is replaced too; only a folder itself is not.
   std::filesystem::create_symlink(dir / "outside", dir / "TOP.ASC");
-  file = fs->Create(dir / "TOP.ASC", &error);
+  file = fs->Replace(dir / "TOP.ASC", {}, &error);
   ASSERT_EQ(error, 0);
   ASSERT_EQ(file->Close(), 0);
   EXPECT_FALSE(std::filesystem::is_symlink(dir / "TOP.ASC"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "outside"));
   std::filesystem::create_directory(dir / "TOP.htm");
-  EXPECT_EQ(fs->Create(dir / "TOP.htm", &error), nullptr);
+  EXPECT_EQ(fs->Replace(dir / "TOP.htm", {}, &error), nullptr);
   EXPECT_EQ(error, EISDIR);
 
   WriteHostFile(dir / "outside/start.sh", "lord\n");
   std::filesystem::create_symlink(dir / "outside/start.sh", dir / "START.BAT");
-  file = fs->Replace(dir / "START.BAT", ReplaceOptions{.followLinks = true}, &error);
+  file = fs->Replace(fs->FinalPath(dir / "START.BAT"), {}, &error);
   ASSERT_EQ(error, 0);
   ASSERT_EQ(file->Write("lord\nveldrank\n"), 0);
   ASSERT_EQ(file->Close(), 0);
@@ -353,20 +252,16 @@ TEST_F(PosixFileSystemTest, LinksAreReplacedOrFollowedButNeverWrittenThrough) {
   EXPECT_EQ(ReadHostFile(dir / "outside/start.sh"), "lord\nveldrank\n");
 }
 
-// A temporary file left by a run that was stopped, even a link planted under
-// its name, is removed by the next replacement of the same file.
-TEST_F(PosixFileSystemTest, LeftoverTemporaryFileIsRemovedByTheNextReplacement) {
+// A link planted under a temporary file's name is removed by the next
+// replacement, never followed (the contract tests the leftover files).
+TEST_F(PosixFileSystemTest, LinkLeftAsATemporaryFileIsRemovedByTheNextReplacement) {
   std::filesystem::create_directories(dir / "outside");
   WriteHostFile(dir / "outside/file", "outside");
-  WriteHostFile(dir / "TOP.ANS", "old");
-  WriteHostFile(dir / "TOP.ANS.$$$", "half");
   std::filesystem::create_symlink(dir / "outside/file", dir / "VELDRANK.$$$");
   WriteHostFile(dir / "START.BAT", "lord\n");
   int error = -1;
-  std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
-  ASSERT_EQ(error, 0);
-  ASSERT_EQ(file->Close(), 0);
-  file = fs->Replace(dir / "START.BAT", ReplaceOptions{.temporaryName = "VELDRANK.$$$"}, &error);
+  std::unique_ptr<OutputFile> file =
+      fs->Replace(dir / "START.BAT", ReplaceOptions{.temporaryName = "VELDRANK.$$$"}, &error);
   ASSERT_EQ(error, 0);
   ASSERT_EQ(file->Write("new\n"), 0);
   ASSERT_EQ(file->Close(), 0);
@@ -375,47 +270,17 @@ TEST_F(PosixFileSystemTest, LeftoverTemporaryFileIsRemovedByTheNextReplacement) 
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"START.BAT", "TOP.ANS", "outside"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"START.BAT", "outside"}));
   EXPECT_EQ(ReadHostFile(dir / "outside/file"), "outside");
-  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "");
 }
 
-// Two runs at once (one broke the other's lock after its wait): each writes its
-// own temporary file, neither removes the other's or moves it into place.
-TEST_F(PosixFileSystemTest, TemporaryFileBeingWrittenIsNeverTakenForALeftover) {
-  WriteHostFile(dir / "TOP.ANS", "old");
-  const std::unique_ptr<FileSystem> other = MakeHostFileSystem();
-  int error = -1;
-  std::unique_ptr<OutputFile> first = other->Create(dir / "TOP.ANS", &error);
-  ASSERT_EQ(error, 0);
-  ASSERT_EQ(first->Write("first"), 0);
-  ASSERT_EQ(first->Sync(), 0);
-
-  std::unique_ptr<OutputFile> second = fs->Create(dir / "TOP.ANS", &error);
-  ASSERT_EQ(error, 0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "TOP.ANS.1.$$$")) << "a numbered name beside it";
-  ASSERT_EQ(second->Write("second"), 0);
-  ASSERT_EQ(second->Close(), 0);
-  second.reset();
-  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "second");
-  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS.$$$"), "first") << "the other run's file untouched";
-
-  ASSERT_EQ(first->Write(", whole"), 0);
-  ASSERT_EQ(first->Close(), 0);
-  first.reset();
-  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "first, whole");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
-}
-
-// A file is held while the object that made it lives, in this program and in
-// every other, and RemoveLeftover leaves it; a leftover or a link goes.
-TEST_F(PosixFileSystemTest, RemoveLeftoverLeavesAFileBeingWritten) {
-  WriteHostFile(dir / "left.$$$", "half");
+// A file stays claimed after its Close, until its object is let go (so that
+// Replace can move it into place before anyone takes it for a leftover); a
+// link goes, its target untouched; the last name is taken exactly as given
+// (the contract tests the rest of RemoveLeftover).
+TEST_F(PosixFileSystemTest, RemoveLeftoverOfLinksNamesAndClosedFiles) {
   WriteHostFile(dir / "outside", "outside");
   std::filesystem::create_symlink(dir / "outside", dir / "link.$$$");
-  std::filesystem::create_directory(dir / "folder.$$$");
   const std::unique_ptr<FileSystem> other = MakeHostFileSystem();
   int error = -1;
   std::unique_ptr<OutputFile> file = other->CreateNew(dir / "made.$$$", nullptr, &error);
@@ -423,33 +288,13 @@ TEST_F(PosixFileSystemTest, RemoveLeftoverLeavesAFileBeingWritten) {
   const struct {
     const char* name;
     int result;
-  } cases[] = {{"left.$$$", 0},         {"link.$$$", 0},     {"folder.$$$", EISDIR},
-               {"missing.$$$", ENOENT}, {"made.$$$", EBUSY}, {"MADE.$$$", ENOENT}};
+  } cases[] = {{"link.$$$", 0}, {"MADE.$$$", ENOENT}};
   for (const auto& c : cases) EXPECT_EQ(fs->RemoveLeftover(dir / c.name), c.result) << c.name;
   EXPECT_EQ(ReadHostFile(dir / "outside"), "outside");
   ASSERT_EQ(file->Close(), 0);
-  EXPECT_EQ(fs->RemoveLeftover(dir / "made.$$$"), EBUSY) << "held after Close, until let go";
+  EXPECT_EQ(fs->RemoveLeftover(dir / "made.$$$"), EBUSY) << "claimed after Close, until let go";
   file.reset();
   EXPECT_EQ(fs->RemoveLeftover(dir / "made.$$$"), 0);
-  EXPECT_EQ(fs->CreateEmpty(dir / "lock.ANX"), 0);
-  EXPECT_EQ(fs->RemoveLeftover(dir / "lock.ANX"), 0) << "a lock file is never held";
-}
-
-// Numbered temporary files that stopped runs left beside a file go when the
-// file is next replaced.
-TEST_F(PosixFileSystemTest, NumberedLeftoversGoWithTheNextReplacement) {
-  WriteHostFile(dir / "TOP.ANS", "old");
-  for (const char* name : {"TOP.ANS.1.$$$", "TOP.ANS.2.$$$"}) WriteHostFile(dir / name, "half");
-  int error = -1;
-  std::unique_ptr<OutputFile> file = fs->Create(dir / "TOP.ANS", &error);
-  ASSERT_EQ(error, 0);
-  ASSERT_EQ(file->Write("new"), 0);
-  ASSERT_EQ(file->Close(), 0);
-  file.reset();
-  EXPECT_EQ(ReadHostFile(dir / "TOP.ANS"), "new");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
 }
 
 // The case-blind lookup of a missing name answers from a listing of the folder
@@ -539,48 +384,21 @@ TEST_F(PosixFileSystemTest, FirstLookupInALargeFolderFindsANameAnywhereInIt) {
   }
 }
 
-TEST_F(PosixFileSystemTest, ReadsInPiecesAndKnowsSize) {
-  WriteHostFile(dir / "PLAYER.DAT", std::string("abcdef\0gh", 9));
-  int error = -1;
-  std::unique_ptr<InputFile> file = fs->OpenForReading(dir / "player.dat", &error);
-  ASSERT_EQ(error, 0);
-  EXPECT_EQ(file->Size(), 9);
-  std::string out = "<";
-  ASSERT_EQ(file->Read(4, &out), 0);
-  EXPECT_EQ(out, "<abcd");
-  ASSERT_EQ(file->Read(100, &out), 0);
-  EXPECT_EQ(out, std::string("<abcdef\0gh", 10));
-  ASSERT_EQ(file->Read(100, &out), 0);  // at the end: nothing more, no error
-  EXPECT_EQ(out.size(), 10u);
-}
-
-TEST_F(PosixFileSystemTest, ReadsLargeFilesWholeAndUpToTheLimit) {
-  std::string contents;
-  for (int i = 0; contents.size() < 200000; ++i) contents += std::to_string(i) + ",";
-  WriteHostFile(dir / "BIG.ASC", contents);
-  int error = -1;
-  std::unique_ptr<InputFile> file = fs->OpenForReading(dir / "BIG.ASC", &error);
-  ASSERT_EQ(error, 0);
-  std::string out;
-  ASSERT_EQ(file->Read(70001, &out), 0);
-  EXPECT_EQ(out, contents.substr(0, 70001));
-  ASSERT_EQ(file->Read(1 << 20, &out), 0);
-  EXPECT_EQ(out, contents);
-}
-
-TEST_F(PosixFileSystemTest, RemoveRenameAndAttributesFindNamesCaseBlind) {
+// Lookup gives the permission bits, owner and group, found case-blind; a link
+// is no regular file, and is not followed (the contract tests the rest).
+TEST_F(PosixFileSystemTest, LookupReadsTheAttributesAReplacementKeeps) {
   WriteHostFile(dir / "start.bat", "#!/bin/sh\n");
   ASSERT_EQ(chmod((dir / "start.bat").c_str(), 0754), 0);
+  std::filesystem::create_symlink(dir / "start.bat", dir / "link.bat");
+  std::string host;
   FileAttributes attributes;
-  ASSERT_EQ(fs->ReadAttributes(dir / "Start.Bat", &attributes), 0);
+  ASSERT_EQ(fs->Lookup(dir / "Start.Bat", &host, &attributes), 0);
+  EXPECT_EQ(host, dir / "start.bat");
   EXPECT_EQ(attributes.mode, 0754u);
-
-  ASSERT_EQ(fs->Rename(dir / "START.BAT", dir / "VELDRANK.$$$"), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir / "start.bat"));
-  EXPECT_EQ(ReadHostFile(dir / "VELDRANK.$$$"), "#!/bin/sh\n");
-
-  ASSERT_EQ(fs->Remove(dir / "veldrank.$$$"), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir / "VELDRANK.$$$"));
+  EXPECT_EQ(attributes.owner, static_cast<std::int64_t>(geteuid()));
+  EXPECT_EQ(attributes.group, static_cast<std::int64_t>(getegid()));
+  EXPECT_EQ(fs->Lookup(dir / "LINK.BAT", &host, &attributes), EINVAL);
+  EXPECT_EQ(host, dir / "link.bat");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // What Ctrl-C, Ctrl-Break, a closed console window, a log-off or a shut-down
-// must still do on Windows: remove the lock files and temporary files held,
-// and put the console's modes back. The system calls the control handler on a
-// thread of its own, so the held paths are kept under a lock that the file
-// system holds while it makes or removes one; the handler takes it and keeps
-// it until the program ends. These tables are, as on POSIX, the program's only
+// must still do on Windows: remove the lock files and temporary files of the
+// cleanup list, and put the console's modes back. The system calls the control
+// handler on a thread of its own, so the list is kept under a mutex that the
+// file system takes while it makes or removes a file; the handler takes it and
+// keeps it until the program ends. These tables are, as on POSIX, the program's only
 // globals: the handler gets nothing but the event's number.
 #include <windows.h>
 
@@ -19,11 +19,11 @@
 namespace veldrank {
 namespace {
 
-struct HeldFiles {
+struct CleanupList {
   std::recursive_mutex lock;
   std::vector<std::wstring> paths;
 };
-HeldFiles g_held;
+CleanupList g_cleanup;
 
 BOOL WINAPI EndOnControlEvent(DWORD event) {
   switch (event) {
@@ -36,9 +36,9 @@ BOOL WINAPI EndOnControlEvent(DWORD event) {
     default:
       return FALSE;
   }
-  // Never let go: nothing may be made or removed any more while the program ends.
-  g_held.lock.lock();
-  RemoveHeldFiles();
+  // Never given back: nothing may be made or removed any more while the program ends.
+  g_cleanup.lock.lock();
+  RemoveCleanupFiles();
   RestoreConsoleModes();
   // Not handled here: the system's own handler ends the program, as it would
   // have without this one.
@@ -47,7 +47,7 @@ BOOL WINAPI EndOnControlEvent(DWORD event) {
 
 // The path as the handler removes it and as it is compared: both separators
 // are the same one to the system.
-std::wstring HeldForm(std::string_view hostPath) {
+std::wstring CleanupForm(std::string_view hostPath) {
   std::wstring wide = WideFromBytes(hostPath, OemCodePage());
   for (wchar_t& c : wide) {
     if (c == L'/') c = L'\\';
@@ -59,32 +59,32 @@ std::wstring HeldForm(std::string_view hostPath) {
 
 void InstallEndingSignalHandlers() { SetConsoleCtrlHandler(EndOnControlEvent, TRUE); }
 
-EndingSignalsBlocked::EndingSignalsBlocked() { g_held.lock.lock(); }
+EndingSignalsBlocked::EndingSignalsBlocked() { g_cleanup.lock.lock(); }
 
-EndingSignalsBlocked::~EndingSignalsBlocked() { g_held.lock.unlock(); }
+EndingSignalsBlocked::~EndingSignalsBlocked() { g_cleanup.lock.unlock(); }
 
-void RemoveHeldFiles() {
-  const std::lock_guard<std::recursive_mutex> held(g_held.lock);
-  for (const std::wstring& path : g_held.paths) DeleteFileW(path.c_str());
-  g_held.paths.clear();
+void RemoveCleanupFiles() {
+  const std::lock_guard<std::recursive_mutex> guard(g_cleanup.lock);
+  for (const std::wstring& path : g_cleanup.paths) DeleteFileW(path.c_str());
+  g_cleanup.paths.clear();
 }
 
-bool HoldForRemoval(std::string_view hostPath) {
+bool AddToCleanup(std::string_view hostPath) {
   if (hostPath.empty()) return false;
-  const std::lock_guard<std::recursive_mutex> held(g_held.lock);
-  g_held.paths.push_back(HeldForm(hostPath));
+  const std::lock_guard<std::recursive_mutex> guard(g_cleanup.lock);
+  g_cleanup.paths.push_back(CleanupForm(hostPath));
   return true;
 }
 
-void LetGoOf(std::string_view hostPath) {
-  const std::wstring wide = HeldForm(hostPath);
-  const std::lock_guard<std::recursive_mutex> held(g_held.lock);
-  for (auto it = g_held.paths.begin(); it != g_held.paths.end(); ++it) {
+void DropFromCleanup(std::string_view hostPath) {
+  const std::wstring wide = CleanupForm(hostPath);
+  const std::lock_guard<std::recursive_mutex> guard(g_cleanup.lock);
+  for (auto it = g_cleanup.paths.begin(); it != g_cleanup.paths.end(); ++it) {
     // The system's names are case-blind: a removal under another letter case
     // removes the same file.
     if (CompareStringOrdinal(it->c_str(), static_cast<int>(it->size()), wide.c_str(),
                              static_cast<int>(wide.size()), TRUE) == CSTR_EQUAL) {
-      g_held.paths.erase(it);
+      g_cleanup.paths.erase(it);
       return;
     }
   }

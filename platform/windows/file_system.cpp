@@ -168,20 +168,28 @@ class WindowsFileSystem : public FileSystem {
   // part that names a file or folder takes its letter case on the disk, so that
   // a file replaced under another case keeps its name.
   std::string HostPath(std::string_view path) override {
-    std::size_t start = path.size();
-    while (start > 0 && !IsSeparator(path[start - 1]) && path[start - 1] != ':') --start;
-    const std::string_view name = path.substr(start);
-    std::wstring wide;
-    if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of("*?") != std::string_view::npos || WidePath(path, &wide) != 0) {
-      return std::string(path);
+    std::string host;
+    FindOnDisk(path, &host, nullptr);
+    return host;
+  }
+
+  // Windows keeps no permission bits: a file is read-only or it is not; nor an
+  // owner that a replacement could keep. A link is not followed.
+  int Lookup(std::string_view path, std::string* hostPath, FileAttributes* attributes) override {
+    DWORD found = INVALID_FILE_ATTRIBUTES;
+    if (!FindOnDisk(path, hostPath, &found)) {
+      std::wstring wide;
+      if (int error = WidePath(path, &wide); error != 0) return error;
+      found = GetFileAttributesW(wide.c_str());
+      if (found == INVALID_FILE_ATTRIBUTES) return ErrnoOfLastWindowsError();
     }
-    WIN32_FIND_DATAW entry;
-    const HANDLE search =
-        FindFirstFileExW(wide.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) return std::string(path);
-    FindClose(search);
-    return std::string(path.substr(0, start)) + BytesFromWide(entry.cFileName, OemCodePage());
+    // A folder, a folder's link or a junction among them, cannot be replaced by
+    // a file's rename on Windows.
+    if (!IsPlainFile(found)) return (found & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : EINVAL;
+    attributes->mode = (found & FILE_ATTRIBUTE_READONLY) != 0 ? 0444u : 0666u;
+    attributes->owner = -1;
+    attributes->group = -1;
+    return 0;
   }
 
   bool Exists(std::string_view path) override {
@@ -227,7 +235,7 @@ class WindowsFileSystem : public FileSystem {
     }
     HANDLE handle = INVALID_HANDLE_VALUE;
     {
-      // Created and held for removal as one step for the control handler.
+      // Created and entered in the cleanup list as one step for the control handler.
       const EndingSignalsBlocked blocked;
       handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -240,7 +248,7 @@ class WindowsFileSystem : public FileSystem {
         *error = ENXIO;
         return nullptr;
       }
-      HoldForRemoval(path);
+      AddToCleanup(path);
     }
     *error = 0;
     return std::make_unique<WindowsOutputFile>(handle);
@@ -298,7 +306,7 @@ class WindowsFileSystem : public FileSystem {
     std::wstring wide;
     if (int error = WidePath(path, &wide); error != 0) return error;
     if (DeleteFileW(wide.c_str())) {
-      LetGoOf(path);
+      DropFromCleanup(path);
       return 0;
     }
     const int error = ErrnoOfLastWindowsError();
@@ -324,7 +332,7 @@ class WindowsFileSystem : public FileSystem {
     if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       return ErrnoOfLastWindowsError();
     }
-    LetGoOf(from);
+    DropFromCleanup(from);
     return 0;
   }
 
@@ -340,11 +348,11 @@ class WindowsFileSystem : public FileSystem {
     return std::make_unique<WindowsFolderWatch>(handle);
   }
 
-  // A file made by CreateNew is open without sharing its deletion until it is
-  // closed. The test opens the file for deletion sharing nothing, which only
-  // succeeds when no program has it open, and deletes it through that handle:
-  // the test and the removal are one step. (After its Close, a file is no longer
-  // held; Replace renames it at once.)
+  // A file made by CreateNew is claimed by being open without sharing its
+  // deletion until it is closed. The test opens the file for deletion sharing
+  // nothing, which only succeeds when no program has it open, and deletes it
+  // through that handle: the test and the removal are one step. (After its
+  // Close, a file is no longer claimed; Replace renames it at once.)
   int RemoveLeftover(std::string_view path) override {
     std::wstring wide;
     if (int error = WidePath(path, &wide); error != 0) return error;
@@ -368,27 +376,34 @@ class WindowsFileSystem : public FileSystem {
         SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
     const int error = removed ? 0 : ErrnoOfLastWindowsError();
     CloseHandle(handle);
-    if (removed) LetGoOf(path);
+    if (removed) DropFromCleanup(path);
     return error;
   }
 
-  // Windows keeps no permission bits: a file is read-only or it is not; nor an
-  // owner that a replacement could keep. A link is not followed.
-  int ReadAttributes(std::string_view path, FileAttributes* attributes) override {
+ private:
+  // *host: `path` with its last part as the disk has it, when that part names
+  // a file or folder that the system finds; `path` as given otherwise. True
+  // when it was found, with its attributes (a link's own) in *found.
+  static bool FindOnDisk(std::string_view path, std::string* host, DWORD* found) {
+    *host = std::string(path);
+    std::size_t start = path.size();
+    while (start > 0 && !IsSeparator(path[start - 1]) && path[start - 1] != ':') --start;
+    const std::string_view name = path.substr(start);
     std::wstring wide;
-    if (int error = WidePath(path, &wide); error != 0) return error;
-    const DWORD found = GetFileAttributesW(wide.c_str());
-    if (found == INVALID_FILE_ATTRIBUTES) return ErrnoOfLastWindowsError();
-    // A folder, a folder's link or a junction among them, cannot be replaced by
-    // a file's rename on Windows.
-    if (!IsPlainFile(found)) return (found & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : EINVAL;
-    attributes->mode = (found & FILE_ATTRIBUTE_READONLY) != 0 ? 0444u : 0666u;
-    attributes->owner = -1;
-    attributes->group = -1;
-    return 0;
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("*?") != std::string_view::npos || WidePath(path, &wide) != 0) {
+      return false;
+    }
+    WIN32_FIND_DATAW entry;
+    const HANDLE search =
+        FindFirstFileExW(wide.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    *host = std::string(path.substr(0, start)) + BytesFromWide(entry.cFileName, OemCodePage());
+    if (found != nullptr) *found = entry.dwFileAttributes;
+    return true;
   }
 
- private:
   // The UTF-16 path for the system calls; 0 or the error number of a refused form.
   static int WidePath(std::string_view path, std::wstring* wide) {
     if (const int error = CheckWindowsPath(path); error != 0) return error;

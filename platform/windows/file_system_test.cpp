@@ -81,6 +81,8 @@ std::vector<std::string> NamesIn(const std::string& folder) {
   return names;
 }
 
+// What the Windows file system alone promises; the promises of every file
+// system are tested once for all in platform/file_system_test.cpp.
 class WindowsFileSystemTest : public ::testing::Test {
  protected:
   WindowsFileSystemTest() {
@@ -90,13 +92,12 @@ class WindowsFileSystemTest : public ::testing::Test {
     WriteHostFile(base + "\\Bbs\\lord\\player.dat", "records");
   }
 
-  std::string ReadAll(std::string_view path) { return ReadThrough(*fs, path); }
-
   TempDir dir;
   std::string base;
   std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
 };
 
+// Relative and drive-relative paths, and the forms that name no file on a disk.
 TEST_F(WindowsFileSystemTest, PathFormsOfOneFileAndItsFolder) {
   const std::string drive = base.substr(0, 2);
   const std::filesystem::path saved = std::filesystem::current_path();
@@ -108,18 +109,10 @@ TEST_F(WindowsFileSystemTest, PathFormsOfOneFileAndItsFolder) {
     bool readable;
   };
   const Case cases[] = {
-      {base + "\\Bbs\\lord\\player.dat", true, false, true},
-      {base + "\\BBS\\LORD\\PLAYER.DAT", true, false, true},  // the system's case-blind names
-      {base + "/bbs/Lord/Player.Dat", true, false, true},
       {"Bbs\\lord\\PLAYER.DAT", true, false, true},
       {".\\BBS\\..\\BBS\\LORD\\PLAYER.DAT", true, false, true},
       {drive + "BBS\\LORD\\PLAYER.DAT", true, false, true},  // the drive's current folder
-      {base + "\\BBS\\LORD", true, true, false},
-      {base + "\\BBS\\LORD\\", true, true, false},
-      {base + "/BBS/LORD/", true, true, false},
-      {base + "\\BBS\\LORD\\PLAYER.DAT\\", false, false, false},  // no folder
-      {base + "\\BBS\\LORD\\MISSING.DAT", false, false, false},
-      {base + "\\BBS\\LORD\\NUL", false, false, false},  // a device, refused
+      {base + "\\BBS\\LORD\\NUL", false, false, false},      // a device, refused
       {base + "\\BBS\\LORD\\PLAYER.DAT:stream", false, false, false},
       {"\\\\.\\" + base + "\\BBS\\LORD\\PLAYER.DAT", false, false, false},
       {"\\\\?\\" + base + "\\BBS\\LORD\\PLAYER.DAT", false, false, false},
@@ -132,27 +125,14 @@ TEST_F(WindowsFileSystemTest, PathFormsOfOneFileAndItsFolder) {
   std::filesystem::current_path(saved);
 }
 
-TEST_F(WindowsFileSystemTest, ReadingIsBoundedAndOnlyOfDiskFiles) {
-  EXPECT_EQ(ReadAll(base + "\\BBS\\LORD\\PLAYER.DAT"), "records");
+// Only disk files are read: a device's name or namespace is refused.
+TEST_F(WindowsFileSystemTest, ReadingIsOnlyOfDiskFiles) {
   int error = 0;
-  std::unique_ptr<InputFile> file = fs->OpenForReading(base + "\\BBS\\LORD\\PLAYER.DAT", &error);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->Size(), 7);
-  std::string part;
-  EXPECT_EQ(file->Read(3, &part), 0);
-  EXPECT_EQ(part, "rec");
-  EXPECT_EQ(file->Read(100, &part), 0);
-  EXPECT_EQ(part, "records");
-
   struct Case {
     std::string path;
     int error;
   };
   const Case refused[] = {
-      {base + "\\BBS\\LORD", EISDIR},
-      {base + "\\BBS\\LORD\\", EISDIR},
-      {base + "\\BBS\\LORD\\MISSING.DAT", ENOENT},
-      {base + "\\BBS\\GONE\\PLAYER.DAT", ENOENT},
       {base + "\\BBS\\LORD\\CON", EINVAL},
       {"\\\\.\\" + base + "\\BBS\\LORD\\PLAYER.DAT", EINVAL},
   };
@@ -162,51 +142,20 @@ TEST_F(WindowsFileSystemTest, ReadingIsBoundedAndOnlyOfDiskFiles) {
   }
 }
 
-TEST_F(WindowsFileSystemTest, ReplacementTakesTheOldFilesPlaceWholeWhenClosed) {
-  const std::string path = base + "\\BBS\\TOP.ANS";
-  WriteHostFile(path, "old bulletin");
-  int error = -1;
-  std::unique_ptr<OutputFile> file = fs->Create(base + "/bbs/top.ans", &error);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(file->Write("new "), 0);
-  EXPECT_EQ(file->Write(std::string(100 * 1024, 'x')), 0);
-  EXPECT_EQ(ReadHostFile(path), "old bulletin") << "the old file stays until the new one is whole";
-  EXPECT_EQ(file->Close(), 0);
-  EXPECT_EQ(ReadHostFile(path), "new " + std::string(100 * 1024, 'x'));
-  EXPECT_THAT(NamesIn(base + "\\BBS"), UnorderedElementsAre("lord", "TOP.ANS"))
-      << "no temporary file is left, and the name keeps its case";
-  EXPECT_EQ(file->Close(), EBADF);
-}
-
-TEST_F(WindowsFileSystemTest, FileDroppedBeforeItsCloseLeavesTheOldOne) {
-  const std::string path = base + "\\BBS\\TOP.ASC";
-  WriteHostFile(path, "old");
-  {
-    int error = -1;
-    std::unique_ptr<OutputFile> file = fs->Create(path, &error);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->Write("half"), 0);
-  }
-  EXPECT_EQ(ReadHostFile(path), "old");
-  EXPECT_THAT(NamesIn(base + "\\BBS"), UnorderedElementsAre("lord", "TOP.ASC"));
-}
-
+// A device's name or a file's stream is never created; the message names the
+// path as the sysop wrote it.
 TEST_F(WindowsFileSystemTest, CreateFailuresNameTheirReason) {
-  std::filesystem::create_directories(base + "\\BBS\\TOP.htm");
   struct Case {
     std::string path;
     int error;
   };
   const Case cases[] = {
-      {base + "\\BBS\\MISSING\\TOP.ANX", ENOENT},
-      {base + "\\BBS\\TOP.htm", EISDIR},
       {base + "\\BBS\\PRN.ANX", EINVAL},
       {base + "\\BBS\\TOP.ANX:stream", EINVAL},
   };
   for (const Case& c : cases) {
     int error = 0;
-    EXPECT_EQ(fs->Create(c.path, &error), nullptr) << c.path;
+    EXPECT_EQ(fs->Replace(c.path, {}, &error), nullptr) << c.path;
     EXPECT_EQ(error, c.error) << c.path;
   }
   try {
@@ -227,7 +176,7 @@ TEST_F(WindowsFileSystemTest, AReadOnlyFileIsNotReplaced) {
   const std::wstring wide = std::filesystem::path(path).wstring();
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
   int error = -1;
-  std::unique_ptr<OutputFile> file = fs->Create(path, &error);
+  std::unique_ptr<OutputFile> file = fs->Replace(path, {}, &error);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->Write("new"), 0);
   EXPECT_EQ(file->Close(), EACCES);
@@ -236,52 +185,16 @@ TEST_F(WindowsFileSystemTest, AReadOnlyFileIsNotReplaced) {
   EXPECT_THAT(NamesIn(base + "\\BBS"), UnorderedElementsAre("lord", "TOP.ANS"));
 }
 
+// The system's names are case-blind: a name in use is in use in any letter
+// case, a folder too; a device's name is never made.
 TEST_F(WindowsFileSystemTest, NewFilesAreMadeOnlyUnderNamesNotInUse) {
-  const std::string lock = base + "\\BBS\\lord\\PLAYER.DA!";
   EXPECT_EQ(fs->CreateEmpty(base + "\\BBS\\LORD\\PLAYER.DA!"), 0);
-  EXPECT_EQ(ReadHostFile(lock), "");
   EXPECT_EQ(fs->CreateEmpty(base + "/bbs/lord/player.da!"), EEXIST) << "in any letter case";
   int error = 0;
-  EXPECT_EQ(fs->CreateNew(base + "\\BBS\\LORD\\PLAYER.DAT", nullptr, &error), nullptr);
-  EXPECT_EQ(error, EEXIST);
   EXPECT_EQ(fs->CreateNew(base + "\\BBS\\LORD", nullptr, &error), nullptr);
   EXPECT_EQ(error, EEXIST);
-  EXPECT_EQ(fs->CreateNew(base + "\\BBS\\GONE\\NEW.ANS", nullptr, &error), nullptr);
-  EXPECT_EQ(error, ENOENT);
-  EXPECT_EQ(fs->CreateNew(base + "\\BBS\\LORD\\", nullptr, &error), nullptr);
-  EXPECT_EQ(error, EISDIR);
   EXPECT_EQ(fs->CreateNew(base + "\\BBS\\LORD\\COM1.ANS", nullptr, &error), nullptr);
   EXPECT_EQ(error, EINVAL);
-
-  std::unique_ptr<OutputFile> file = fs->CreateNew(base + "\\BBS\\NEW.ANS", nullptr, &error);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->Write("line\r\n"), 0);
-  EXPECT_EQ(file->Sync(), 0);
-  EXPECT_EQ(file->Close(), 0);
-  EXPECT_EQ(ReadHostFile(base + "\\BBS\\NEW.ANS"), "line\r\n");
-  EXPECT_EQ(file->Write("more"), EBADF);
-}
-
-// A file being written is never taken for one left behind, and a second
-// replacement of the same file meanwhile writes its own temporary file beside it.
-TEST_F(WindowsFileSystemTest, AFileBeingWrittenIsNotALeftover) {
-  const std::string made = base + "\\BBS\\TOP.ANS.$$$";
-  int error = 0;
-  std::unique_ptr<OutputFile> file = fs->CreateNew(made, nullptr, &error);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(fs->RemoveLeftover(made), EBUSY);
-  EXPECT_EQ(fs->RemoveLeftover(base + "\\BBS\\GONE.$$$"), ENOENT);
-  EXPECT_EQ(fs->RemoveLeftover(base + "\\BBS\\LORD"), EISDIR);
-  std::unique_ptr<OutputFile> second = fs->Create(base + "\\BBS\\TOP.ANS", &error);
-  ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->Write("second"), 0);
-  EXPECT_EQ(second->Close(), 0);
-  second.reset();
-  EXPECT_EQ(ReadHostFile(base + "\\BBS\\TOP.ANS"), "second");
-  EXPECT_EQ(file->Close(), 0);
-  file.reset();
-  EXPECT_EQ(fs->RemoveLeftover(made), 0);
-  EXPECT_EQ(fs->RemoveLeftover(made), ENOENT);
 }
 
 TEST_F(WindowsFileSystemTest, ALinkAtTheNameIsNeverWrittenThrough) {
@@ -299,40 +212,27 @@ TEST_F(WindowsFileSystemTest, ALinkAtTheNameIsNeverWrittenThrough) {
   EXPECT_EQ(fs->CreateNew(link, nullptr, &error), nullptr) << "a dangling link is a name in use";
   EXPECT_EQ(error, EEXIST);
   EXPECT_FALSE(std::filesystem::exists(base + "\\BBS\\elsewhere"));
+  std::string host;
   FileAttributes attributes;
-  EXPECT_EQ(fs->ReadAttributes(link, &attributes), EINVAL) << "a link is no regular file";
+  EXPECT_EQ(fs->Lookup(link, &host, &attributes), EINVAL) << "a link is no regular file";
 }
 
-TEST_F(WindowsFileSystemTest, ListRemoveRenameAndTheReadOnlyMark) {
+// Windows keeps no permission bits but the read-only mark, and no owner that
+// a replacement could keep; a read-only file stays, a device is refused.
+TEST_F(WindowsFileSystemTest, TheReadOnlyMarkAndRefusedRemovals) {
   const std::string batch = base + "\\BBS\\lord\\START.BAT";
   WriteHostFile(batch, "@echo off\r\n");
-
-  std::vector<std::string> names;
-  EXPECT_EQ(fs->ListNames(base + "\\BBS\\LORD\\", &names), 0);
-  EXPECT_THAT(names, UnorderedElementsAre("player.dat", "START.BAT"));
-  EXPECT_EQ(fs->ListNames(base + "/BBS/LORD", &names), 0);
-  EXPECT_THAT(names, UnorderedElementsAre("player.dat", "START.BAT"));
-  EXPECT_EQ(fs->ListNames(base + "\\BBS\\GONE", &names), ENOENT);
-
+  std::string host;
   FileAttributes attributes;
-  EXPECT_EQ(fs->ReadAttributes(base + "\\BBS\\LORD\\start.bat", &attributes), 0);
+  EXPECT_EQ(fs->Lookup(base + "\\BBS\\LORD\\start.bat", &host, &attributes), 0);
   EXPECT_EQ(attributes.mode, 0666u);
   EXPECT_EQ(attributes.owner, -1);
   const std::wstring wide = std::filesystem::path(batch).wstring();
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(fs->ReadAttributes(batch, &attributes), 0);
+  EXPECT_EQ(fs->Lookup(batch, &host, &attributes), 0);
   EXPECT_EQ(attributes.mode, 0444u);
   EXPECT_EQ(fs->Remove(batch), EACCES) << "a read-only file stays";
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL));
-  EXPECT_EQ(fs->ReadAttributes(base + "\\BBS\\LORD", &attributes), EISDIR);
-  EXPECT_EQ(fs->ReadAttributes(base + "\\BBS\\LORD\\GONE.BAT", &attributes), ENOENT);
-
-  WriteHostFile(base + "\\BBS\\lord\\VELDRANK.$$$", "kept lines\r\n");
-  EXPECT_EQ(fs->Rename(base + "\\BBS\\LORD\\VELDRANK.$$$", batch), 0) << "replaces the batch file";
-  EXPECT_EQ(ReadHostFile(batch), "kept lines\r\n");
-  EXPECT_EQ(fs->Remove(batch), 0);
-  EXPECT_EQ(fs->Remove(batch), ENOENT);
-  EXPECT_EQ(fs->Remove(base + "\\BBS\\LORD"), EISDIR);
   EXPECT_EQ(fs->Remove(base + "\\BBS\\LORD\\AUX"), EINVAL);
 }
 

@@ -1,0 +1,127 @@
+// DOS path texts mapped to host paths, as DOS names were found: without regard
+// to letter case. A path is split into its parts once (SplitDosPath); every
+// part that does not exist in the letter case given is looked up case-blind in
+// its folder (an exact match wins; of several case-blind matches the first in
+// byte order).
+#ifndef VELDRANK_PLATFORM_POSIX_CASE_BLIND_PATHS_H_
+#define VELDRANK_PLATFORM_POSIX_CASE_BLIND_PATHS_H_
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/posix/folder_index.h"
+
+namespace veldrank {
+
+/// A DOS path text in host form, split at its separators.
+struct SplitPath {
+  /// The host form of the text (platform/dos_path.h); `parts` point into it.
+  std::string mapped;
+  /// "/" for an absolute path, "" for a relative one.
+  std::string root;
+  /// The parts between separators; empty ones ("a//b") left out.
+  std::vector<std::string_view> parts;
+  /// The text ends in a separator: it names a folder.
+  bool endsInSeparator = false;
+};
+
+/// The one split of a DOS path text. Touches no disk.
+SplitPath SplitDosPath(std::string_view path);
+
+/// `base` and one more part, with one "/" between them.
+std::string JoinPath(const std::string& base, std::string_view part);
+
+/// The lookups of one file system. A small folder (up to kWatchedFolderEntries)
+/// is read at every lookup; a larger one is watched from its first lookup on
+/// and answered from its listing (FolderIndexes, whose invariant keeps that
+/// exact), so a name made in any letter case before a lookup began is seen by
+/// it. Small folders are not watched because the kernel makes a program that
+/// ends with watches set wait for their release, often 10 ms or more.
+class CaseBlindPaths {
+ public:
+  static constexpr std::size_t kWatchedFolderEntries = 256;
+
+  /// The host path that names what `path` names when every part of it exists
+  /// in the letter case given: the text mapped, without empty parts.
+  static std::string AsGiven(std::string_view path);
+
+  /// The host path, each part that does not exist as given replaced by its
+  /// case-blind match; a part not found, and every one after it, kept as
+  /// given. *found: whether the last part was found (when not, the path names
+  /// nothing). `missingAsGiven`: the caller has just found that the path as
+  /// given names nothing. *info, when given, gets the lstat of the path found
+  /// when the lookup took one on the way.
+  std::string Resolve(std::string_view path, bool* found, bool missingAsGiven = false,
+                      std::optional<struct stat>* info = nullptr);
+
+  /// Calls `attempt` (a host path to 0 or an error number) with the path of an
+  /// existing file as given and, when that fails with ENOENT, once more with
+  /// the path found case-blind, unless that is the same or names nothing.
+  /// *host: the path of the last attempt. Returns the last attempt's result.
+  template <typename Attempt>
+  int AtExistingName(std::string_view path, std::string* host, Attempt attempt) {
+    *host = AsGiven(path);
+    const int error = attempt(*host);
+    if (error != ENOENT) return error;
+    bool found = false;
+    std::string resolved = Resolve(path, &found, /*missingAsGiven=*/true);
+    if (!found || resolved == *host) return error;
+    *host = std::move(resolved);
+    return attempt(*host);
+  }
+
+  /// As AtExistingName, for a file to be made (or one made by this program):
+  /// the last name is taken exactly as given, only its folders are found
+  /// case-blind. Returns EISDIR, with no attempt, for a folder's path.
+  template <typename Attempt>
+  int AtNewName(std::string_view path, std::string* host, Attempt attempt) {
+    const NewName name = SplitNewName(path);
+    if (!name.named) return EISDIR;
+    *host = JoinPath(name.folderAsGiven, name.last);
+    const int error = attempt(*host);
+    if (error != ENOENT || name.folder.empty()) return error;
+    const std::string found = HostPath(name.folder);
+    if (found == name.folderAsGiven) return error;
+    *host = JoinPath(found, name.last);
+    return attempt(*host);
+  }
+
+  /// Resolve, for the path alone.
+  std::string HostPath(std::string_view path) {
+    bool found = false;
+    return Resolve(path, &found);
+  }
+
+  /// The names in the folder at the host path `folder`: from its listing when
+  /// it is watched, read otherwise. Returns 0 or the error number.
+  int ListNames(const std::string& folder, std::vector<std::string>* names);
+
+ private:
+  // A path split before its last name.
+  struct NewName {
+    std::string folder;         // mapped, empty or ending in "/"
+    std::string folderAsGiven;  // AsGiven(folder)
+    std::string last;
+    bool named = false;  // false for a folder's path: no last name, ".", ".."
+  };
+  static NewName SplitNewName(std::string_view path);
+  std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name,
+                                           bool* listed);
+  std::string ResolveParts(const SplitPath& split, bool* found, bool missingAsGiven,
+                           std::optional<struct stat>* info);
+  std::optional<std::string> ResolveInFolder(const SplitPath& split, bool* found,
+                                             bool missingAsGiven, std::optional<struct stat>* info);
+  std::string ResolveEachPart(const SplitPath& split, bool* found,
+                              std::optional<struct stat>* info);
+
+  FolderIndexes indexes_;
+};
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_PLATFORM_POSIX_CASE_BLIND_PATHS_H_
