@@ -518,9 +518,9 @@ double Milliseconds(std::chrono::nanoseconds total, std::int64_t count) {
 
 // The plan for required_ops: what the lock convention and whole replacement
 // cost by themselves. Every file the run reads (VELDRANK.CFG, the game's files,
-// the scripts, the note files, the plain files the pages are made from) read
-// under its lock; every file it writes replaced under its lock by the bytes
-// of its reference copy, in the bulletin folder, as the run does.
+// the scripts, the note files) read under its lock; every file it writes
+// replaced under its lock by the bytes of its reference copy, in the bulletin
+// folder, as the run does.
 std::string WriteRequiredOperationsPlan(const BenchmarkInstallation& installation) {
   std::string plan;
   auto read = [&plan](const std::string& path) { plan += "R\t" + path + "\n"; };
@@ -535,7 +535,6 @@ std::string WriteRequiredOperationsPlan(const BenchmarkInstallation& installatio
     if (entry.path().filename().string().starts_with("out.")) read(entry.path().string());
   }
   for (const std::string& name : installation.OutputFiles()) {
-    if (name.ends_with(".ASC")) read(installation.bulletins() + "/" + name);
     plan += "W\t" + installation.reference() + "/" + name + "\t" + installation.bulletins() + "/" +
             name + "\n";
   }

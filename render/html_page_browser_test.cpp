@@ -1,5 +1,5 @@
-// A page made by MakeHtmlPage, loaded by a real browser (headless Chromium): the
-// text it shows must be the plain file's text as code page 437 characters.
+// A plain page, loaded by a real browser (headless Chromium): the text it shows
+// must be the plain file's text as code page 437 characters.
 // Skipped when no Chromium is installed; VELDRANK_CHROMIUM may name the browser.
 #include <fcntl.h>
 #include <signal.h>
@@ -21,8 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/file_system.h"
 #include "render/cp437.h"
 #include "render/html_page.h"
 #include "testing/temp_dir.h"
@@ -180,13 +178,12 @@ TEST(HtmlPageBrowserTest, BrowserShowsThePlainFilesCharacters) {
       "A<B&C > x",
       "<MoRE>",
   };
-  std::string plain;
-  for (const std::string& line : plainLines) plain += line + "\r\n";
-  std::ofstream(dir / "page.asc", std::ios::binary) << plain;
-
-  std::unique_ptr<FileSystem> fs = MakeHostFileSystem();
-  std::unique_ptr<Clock> clock = MakeSystemClock();
-  MakeHtmlPage(*fs, *clock, dir / "page", "BROWSER TEST");
+  std::unique_ptr<HtmlPage> page = MakePlainPage();
+  std::string bytes;
+  page->AppendOpening("BROWSER TEST", &bytes);
+  for (const std::string& line : plainLines) page->AppendPlainLine(line, &bytes);
+  page->AppendClosing(&bytes);
+  std::ofstream(dir / "page.htm", std::ios::binary) << bytes;
 
   // The harness copies the text of the page's <pre> into its own DOM, which the
   // browser then prints.
