@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "render/colour.h"
+#include "render/colour_page.h"
 #include "render/format.h"
 #include "render/html_page.h"
 #include "render/pause_codes.h"
@@ -58,7 +59,7 @@ void BulletinFiles::OpenPage(std::string_view base, std::string_view title) {
   pagePath_ = std::string(base) + ".htm";
   pageLock_.emplace(run_.fs, run_.clock, pagePath_);
   page_ = CreateReplacement(run_, pagePath_);
-  pageText_ = MakePlainPage();
+  pageText_ = run_.colourPages ? MakeColourPage() : MakePlainPage();
   pageText_->AppendOpening(title, &pageBytes_);
   WritePageBytes();
 }

@@ -1,5 +1,6 @@
 #include "bulletins/frame.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +252,29 @@ TEST_F(FrameTest, PageIsMadeInTheSamePassFromThePlainLines) {
   EXPECT_THAT(plain, ::testing::Contains("&lt;MoRE&gt;\x01"));
   EXPECT_EQ(plain.back(), "cut");
   for (const std::string& entry : logged.log) EXPECT_EQ(entry.find("open"), std::string::npos);
+}
+
+// With colour pages the page is made from the .ANS lines, pause-code lines
+// left out.
+TEST_F(FrameTest, ColourPageIsMadeFromTheAnsiLines) {
+  t_.run.htmlEnabled = true;
+  t_.run.colourPages = true;
+  SetPauseCodes(true, "Renegade");
+  WriteRows(20);
+  const std::vector<std::string> page = t_.Lines("TOP.htm");
+  ASSERT_GT(page.size(), 2u);
+  EXPECT_EQ(page.front(), "<!DOCTYPE html>");
+  EXPECT_EQ(page.back(), "</html>");
+  std::vector<std::string> block;
+  for (auto line = std::find(page.begin(), page.end(), "<pre>") + 1;
+       line != page.end() && *line != "</pre>"; ++line) {
+    block.push_back(*line);
+  }
+  ASSERT_EQ(block.size(), 6u + 20u + 1u) << "no pause-code line";
+  EXPECT_EQ(block[1], "<span class=\"f7\">   </span><span class=\"f15\">T</span>");
+  EXPECT_EQ(block[6], "<span class=\"f2\">row 1</span>");
+  EXPECT_EQ(block[25], "<span class=\"f2\">row 20</span>");
+  EXPECT_NE(t_.Read("TOP.ASC").find("%PA"), std::string::npos);
 }
 
 // Each file is made under its own lock, taken in turn: the .ANS file's, the

@@ -239,8 +239,12 @@ Slots EverySlot(const Sandbox& box) {
 }
 
 void AddDemoGameAndScripts(const Sandbox& box) {
+  box.BuildGame(Sandbox::ReadFile(std::string(VELDRANK_SOURCE_DIR) + "/demo/game.txt"));
+  AddDemoScripts(box);
+}
+
+void AddDemoScripts(const Sandbox& box) {
   const std::string demo = std::string(VELDRANK_SOURCE_DIR) + "/demo/";
-  box.BuildGame(Sandbox::ReadFile(demo + "game.txt"));
   for (const char* script : {"toughest.rhp", "armoury.rhp", "realm.rhp"}) {
     std::string upper = script;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
