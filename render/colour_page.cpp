@@ -40,8 +40,8 @@ constexpr std::string_view kStyle[] = {
     "html { background: #000000; -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }",
     "body { margin: 0; }",
     "pre { box-sizing: border-box; width: 80.5ch; max-width: 100%; margin: 1em auto; padding: 0;",
-    "  font-family: \"DejaVu Sans Mono\", Consolas, Menlo, \"Liberation Mono\", \"Noto Sans Mono\",",
-    "    \"Courier New\", monospace;",
+    "  font-family: \"DejaVu Sans Mono\", Consolas, Menlo, \"Liberation Mono\",",
+    "    \"Noto Sans Mono\", \"Courier New\", monospace;",
     "  font-size: 1.9vw; line-height: 1.125; color: #AAAAAA; background: #000000;",
     "  white-space: pre-wrap; white-space: break-spaces; word-break: break-all; }",
     "@media (min-width: 842px) { pre { font-size: 16px; } }",
@@ -56,35 +56,10 @@ void AppendLines(std::span<const std::string_view> lines, std::string* out) {
   }
 }
 
-// What each byte is in the page: its screen character in UTF-8, the three
-// markup characters as references.
-struct GlyphTable {
-  std::array<std::string, 256> text;
-  GlyphTable() {
-    for (std::size_t byte = 0; byte < text.size(); ++byte) {
-      AppendUtf8(Cp437ScreenGlyph(static_cast<unsigned char>(byte)), &text[byte]);
-    }
-    text['&'] = "&amp;";
-    text['<'] = "&lt;";
-    text['>'] = "&gt;";
-  }
-};
-
-const GlyphTable& Glyphs() {
-  static const GlyphTable table;
-  return table;
-}
-
-void AppendEscaped(std::string_view text, std::string* out) {
-  const GlyphTable& glyphs = Glyphs();
-  for (const char c : text) out->append(glyphs.text[static_cast<unsigned char>(c)]);
-}
-
 // The rule of each colour class: ".f14 { color: #FFFF55; }", ".b1 { background: #0000AA; }".
 void AppendColourRules(std::string* out) {
   for (std::size_t colour = 0; colour < kVgaPalette.size(); ++colour) {
-    *out += ".f" + std::to_string(colour) + " { color: " + std::string(kVgaPalette[colour]) +
-            "; }";
+    *out += ".f" + std::to_string(colour) + " { color: " + std::string(kVgaPalette[colour]) + "; }";
     out->append(kDosLineEnd);
   }
   for (std::size_t colour = 1; colour < kBright; ++colour) {
@@ -92,6 +67,45 @@ void AppendColourRules(std::string* out) {
             "; }";
     out->append(kDosLineEnd);
   }
+}
+
+// What the page is made of, worked out once: each byte as the page shows it
+// (its screen character in UTF-8, the three markup characters as references)
+// and whether it stands for itself; the start of the span of each colour key
+// (CellColours::Key); the style sheet and the lines after it.
+struct PageParts {
+  std::array<std::string, 256> glyph;
+  std::array<bool, 256> asItIs{};
+  std::array<std::string, 16 * 8> spanStart;
+  std::string styleToBlock;
+  PageParts() {
+    for (std::size_t byte = 0; byte < glyph.size(); ++byte) {
+      AppendUtf8(Cp437ScreenGlyph(static_cast<unsigned char>(byte)), &glyph[byte]);
+      asItIs[byte] = byte >= 0x20 && byte < 0x7F;
+    }
+    glyph['&'] = "&amp;";
+    glyph['<'] = "&lt;";
+    glyph['>'] = "&gt;";
+    asItIs['&'] = asItIs['<'] = asItIs['>'] = false;
+    for (std::size_t key = 0; key < spanStart.size(); ++key) {
+      spanStart[key] = "<span class=\"f" + std::to_string(key / 8);
+      if (key % 8 != kBlack) spanStart[key] += " b" + std::to_string(key % 8);
+      spanStart[key] += "\">";
+    }
+    AppendLines(kStyle, &styleToBlock);
+    AppendColourRules(&styleToBlock);
+    AppendLines(kBodyStart, &styleToBlock);
+  }
+};
+
+const PageParts& Parts() {
+  static const PageParts parts;
+  return parts;
+}
+
+void AppendEscaped(std::string_view text, std::string* out) {
+  const PageParts& parts = Parts();
+  for (const char c : text) out->append(parts.glyph[static_cast<unsigned char>(c)]);
 }
 
 bool IsBlank(std::string_view text) {
@@ -120,9 +134,7 @@ class ColourPage : public HtmlPage {
     AppendEscaped(IsBlank(title) ? kProgramTitle : title, out);
     out->append("</title>");
     out->append(kDosLineEnd);
-    AppendLines(kStyle, out);
-    AppendColourRules(out);
-    AppendLines(kBodyStart, out);
+    out->append(Parts().styleToBlock);
   }
   void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) override {
     for (const std::string_view read : ansi_.Add(line)) AppendLine(read, !pauseCode, out);
@@ -143,20 +155,8 @@ class ColourPage : public HtmlPage {
   CellColours colours_;
 };
 
-void AppendSpanStart(int key, std::string* out) {
-  const int text = key / 8;
-  const int background = key % 8;
-  out->append("<span class=\"f");
-  out->append(std::to_string(text));
-  if (background != kBlack) {
-    out->append(" b");
-    out->append(std::to_string(background));
-  }
-  out->append("\">");
-}
-
 void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out) {
-  const GlyphTable& glyphs = Glyphs();
+  const PageParts& parts = Parts();
   int open = -1;  // the key of the open span
   std::size_t i = 0;
   while (i < line.size()) {
@@ -165,14 +165,26 @@ void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out)
       i = ApplyEscape(line, i);
       continue;
     }
-    ++i;
-    if (!shown) continue;
+    if (!shown) {
+      ++i;
+      continue;
+    }
     if (const int key = colours_.Key(); key != open) {
       if (open >= 0) out->append("</span>");
-      AppendSpanStart(key, out);
+      out->append(parts.spanStart[static_cast<std::size_t>(key)]);
       open = key;
     }
-    out->append(glyphs.text[static_cast<unsigned char>(c)]);
+    // The bytes up to the next escape in one colour: as they are, or as the
+    // table writes them.
+    std::size_t end = i;
+    while (end < line.size() && parts.asItIs[static_cast<unsigned char>(line[end])]) ++end;
+    if (end > i) {
+      out->append(line, i, end - i);
+      i = end;
+    } else {
+      out->append(parts.glyph[static_cast<unsigned char>(c)]);
+      ++i;
+    }
   }
   if (!shown) return;
   if (open >= 0) out->append("</span>");
@@ -186,8 +198,8 @@ std::size_t ColourPage::ApplyEscape(std::string_view line, std::size_t start) {
   while (i < line.size() && line[i] >= 0x30 && line[i] <= 0x3F) ++i;  // parameters
   const std::size_t parametersEnd = i;
   while (i < line.size() && line[i] >= 0x20 && line[i] <= 0x2F) ++i;  // intermediates
-  if (i == line.size()) return i;                      // cut short by the line's end
-  if (line[i] < 0x40 || line[i] > 0x7E) return next;  // no sequence: the ESC alone
+  if (i == line.size()) return i;                                     // cut short by the line's end
+  if (line[i] < 0x40 || line[i] > 0x7E) return next;                  // no sequence: the ESC alone
   if (line[i] == 'm' && parametersEnd == i) {
     ApplySetColours(line.substr(next + 1, parametersEnd - next - 1));
   }

@@ -58,10 +58,11 @@ std::string Span(std::string_view classes, std::string_view text) {
 
 TEST(ColourPageTest, AnHtml5DocumentOfItsOwn) {
   const std::string page = ColourPageOf("PLAYER RANKINGS", {{" "}});
-  EXPECT_THAT(page, StartsWith("<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n"
-                               "<meta charset=\"utf-8\">\r\n"
-                               "<meta name=\"viewport\" content=\"width=device-width, "
-                               "initial-scale=1\">\r\n<title>PLAYER RANKINGS</title>\r\n<style>\r\n"));
+  EXPECT_THAT(page,
+              StartsWith("<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n"
+                         "<meta charset=\"utf-8\">\r\n"
+                         "<meta name=\"viewport\" content=\"width=device-width, "
+                         "initial-scale=1\">\r\n<title>PLAYER RANKINGS</title>\r\n<style>\r\n"));
   EXPECT_THAT(page, HasSubstr("</style>\r\n</head>\r\n<body>\r\n<pre>\r\n"));
   EXPECT_THAT(page, testing::EndsWith("\r\n</pre>\r\n</body>\r\n</html>\r\n"));
   // Every line ends in CR LF.
@@ -69,14 +70,16 @@ TEST(ColourPageTest, AnHtml5DocumentOfItsOwn) {
     EXPECT_EQ(page[i - 1], '\r') << i;
   }
   // No script and nothing fetched from elsewhere.
-  for (const char* outside : {"<script", "javascript:", "src=", "href=", "url(", "@import", "http"}) {
+  for (const char* outside :
+       {"<script", "javascript:", "src=", "href=", "url(", "@import", "http"}) {
     EXPECT_THAT(page, Not(HasSubstr(outside))) << outside;
   }
   // The block's own colour, mobile text enlargement off, the phone's and the
   // wide screen's sizes, a monospace font.
-  for (const char* rule : {"color: #AAAAAA; background: #000000;", "text-size-adjust: 100%;",
-                           "-webkit-text-size-adjust: 100%;", "width: 80.5ch;", "font-size: 1.9vw;",
-                           "@media (min-width: 842px) { pre { font-size: 16px; } }", "monospace;"}) {
+  for (const char* rule :
+       {"color: #AAAAAA; background: #000000;", "text-size-adjust: 100%;",
+        "-webkit-text-size-adjust: 100%;", "width: 80.5ch;", "font-size: 1.9vw;",
+        "@media (min-width: 842px) { pre { font-size: 16px; } }", "monospace;"}) {
     EXPECT_THAT(page, HasSubstr(rule)) << rule;
   }
   // A class for each colour of the palette and each background but black.
@@ -132,8 +135,9 @@ TEST(ColourPageTest, RunsOfOneColourInOneSpan) {
       {{{"\033[1;31mred"}, {""}, {"still"}}, {Span("f12", "red"), "", Span("f12", "still")}},
       // Code page 437 in UTF-8, the markup characters escaped.
       {{{"A<B&C>\xC4\xB3 Caf\x82 \xB0\xB1\xB2\xDB\xFF"}},
-       {Span("f7", "A&lt;B&amp;C&gt;\xE2\x94\x80\xE2\x94\x82 Caf\xC3\xA9 "
-                   "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93\xE2\x96\x88\xC2\xA0")}},
+       {Span("f7",
+             "A&lt;B&amp;C&gt;\xE2\x94\x80\xE2\x94\x82 Caf\xC3\xA9 "
+             "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93\xE2\x96\x88\xC2\xA0")}},
       // Control codes as their screen glyphs.
       {{{std::string("\x01\x09\x7F\x00", 4)}},
        {Span("f7", "\xE2\x98\xBA\xE2\x97\x8B\xE2\x8C\x82 ")}},
@@ -143,7 +147,10 @@ TEST(ColourPageTest, RunsOfOneColourInOneSpan) {
       {{{"%PA", true}}, {}},
       // The lines of the file as they read back: a CR inside a line ends it,
       // a Ctrl-Z ends the text.
-      {{{"\033[1;36mone\rtwo"}, {"three\x1A" "gone"}, {"gone too"}},
+      {{{"\033[1;36mone\rtwo"},
+        {"three\x1A"
+         "gone"},
+        {"gone too"}},
        {Span("f11", "one"), Span("f11", "two"), Span("f11", "three")}},
   };
   for (const Case& c : cases) {
@@ -181,7 +188,11 @@ TEST(ColourPageTest, EscapeSequencesAsATerminalTakesThem) {
       {"ab\033", Span("f7", "ab")},
       // An ESC that begins no sequence is dropped alone.
       {"a\033b", Span("f7", "ab")},
-      {"a\033[1\x01" "b", Span("f7", "a[1\xE2\x98\xBA" "b")},
+      {"a\033[1\x01"
+       "b",
+       Span("f7",
+            "a[1\xE2\x98\xBA"
+            "b")},
       {"a\033\033[1;31mb", Span("f7", "a") + Span("f12", "b")},
   };
   for (const Case& c : cases) {

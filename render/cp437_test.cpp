@@ -14,11 +14,21 @@ TEST(Cp437Test, ScreenGlyphsOfControlCodesAndTheTable) {
     char32_t codePoint;  // Cp437CodePoint
     char32_t glyph;      // Cp437ScreenGlyph
   } cases[] = {
-      {0, 0, U' '},          {1, 1, U'\u263A'},     {9, 9, U'\u25CB'},
-      {10, 10, U'\u25D9'},   {13, 13, U'\u266A'},   {26, 26, U'\u2192'},
-      {27, 27, U'\u2190'},   {31, 31, U'\u25BC'},   {' ', U' ', U' '},
-      {'A', U'A', U'A'},     {'~', U'~', U'~'},     {127, 127, U'\u2302'},
-      {128, U'\u00C7', U'\u00C7'}, {196, U'\u2500', U'\u2500'}, {255, U'\u00A0', U'\u00A0'},
+      {0, 0, U' '},
+      {1, 1, U'\u263A'},
+      {9, 9, U'\u25CB'},
+      {10, 10, U'\u25D9'},
+      {13, 13, U'\u266A'},
+      {26, 26, U'\u2192'},
+      {27, 27, U'\u2190'},
+      {31, 31, U'\u25BC'},
+      {' ', U' ', U' '},
+      {'A', U'A', U'A'},
+      {'~', U'~', U'~'},
+      {127, 127, U'\u2302'},
+      {128, U'\u00C7', U'\u00C7'},
+      {196, U'\u2500', U'\u2500'},
+      {255, U'\u00A0', U'\u00A0'},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp437CodePoint(c.byte), c.codePoint) << int{c.byte};
@@ -26,7 +36,8 @@ TEST(Cp437Test, ScreenGlyphsOfControlCodesAndTheTable) {
   }
   // Every byte but 0, shown as a blank, has a glyph of its own.
   std::set<char32_t> glyphs;
-  for (int byte = 1; byte < 256; ++byte) glyphs.insert(Cp437ScreenGlyph(static_cast<unsigned char>(byte)));
+  for (int byte = 1; byte < 256; ++byte)
+    glyphs.insert(Cp437ScreenGlyph(static_cast<unsigned char>(byte)));
   EXPECT_EQ(glyphs.size(), 255u);
 }
 

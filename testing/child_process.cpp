@@ -30,11 +30,11 @@ std::optional<std::string> FindProgram(const std::string& name) {
   std::string_view rest = path != nullptr ? path : "";
   while (true) {
     const std::size_t colon = rest.find(':');
-    std::string folder(rest.substr(0, colon));
-    if (folder.empty()) folder = ".";
-    if (const std::string candidate = folder + "/" + name; IsExecutableFile(candidate)) {
-      return candidate;
-    }
+    std::string candidate(rest.substr(0, colon));
+    if (candidate.empty()) candidate = ".";
+    candidate += "/";
+    candidate += name;
+    if (IsExecutableFile(candidate)) return candidate;
     if (colon == std::string_view::npos) return std::nullopt;
     rest.remove_prefix(colon + 1);
   }
@@ -48,6 +48,7 @@ bool RunningInCi() {
 ChildRun RunChild(const std::vector<std::string>& args, const std::string& outputPath,
                   std::chrono::seconds timeout, bool keepErrors) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 

@@ -15,8 +15,8 @@ std::vector<std::string> GlobalPackageFolders() {
   std::vector<std::string> folders = {"/usr/local/lib/node_modules", "/usr/lib/node_modules"};
   if (const std::optional<std::string> npm = FindProgram("npm")) {
     const TempDir dir;
-    const ChildRun run = RunChild({*npm, "root", "-g"}, dir / "root.txt", std::chrono::seconds(60),
-                                  false);
+    const ChildRun run =
+        RunChild({*npm, "root", "-g"}, dir / "root.txt", std::chrono::seconds(60), false);
     if (run.exitCode == 0 && !run.output.empty()) {
       folders.push_back(run.output.substr(0, run.output.find('\n')));
     }

@@ -153,71 +153,86 @@ std::vector<double> Numbers(const std::string& line) {
   return numbers;
 }
 
-TEST(ColourPageBrowserTest, ShowsTheAnsFileAsACallerSeesItOnAPhoneAndAWideScreen) {
-  std::string error;
-  const std::optional<std::string> browser = testing::FindChromium(&error);
-  ASSERT_TRUE(error.empty()) << error;
-  if (!browser) GTEST_SKIP() << testing::kNoChromium;
+// The figures of one frame in the browser's report.
+struct Layout {
+  double scrollWidth, clientWidth, font, left, right, height, lineHeight;
+  std::string adjust;
+  std::vector<double> fit;  // rows and right edge of 80 characters, then of 81
+};
+constexpr std::size_t kLayoutLines = 7;  // the frame's name and six figures
 
-  Sandbox box;
-  box.BuildGame(Fixture("colour_names"));
-  Slots slots = DefaultSlots(box.game());
-  slots[0] = {true, box.bulletins() + "/TOP"};
-  slots[20] = {true, "HTML COLOUR"};
-  box.WriteConfig(slots);
-  ASSERT_EQ(box.Run().exitCode, 0);
-  Sandbox::WriteFile(box.root() + "/harness.html", kHarness);
+Layout LayoutAt(const std::vector<std::string>& report, std::size_t at) {
+  const std::vector<double> scroll = Numbers(report.at(at + 1));
+  const std::vector<double> edges = Numbers(report.at(at + 3));
+  const std::vector<double> height = Numbers(report.at(at + 4));
+  return Layout{scroll.at(0),
+                scroll.at(1),
+                Numbers(report.at(at + 2)).at(0),
+                edges.at(0),
+                edges.at(1),
+                height.at(0),
+                height.at(1),
+                report.at(at + 5).substr(report.at(at + 5).find(' ') + 1),
+                Numbers(report.at(at + 6))};
+}
 
-  const testing::BrowserRun run = testing::RunHeadlessChromium(
-      *browser, {"--dump-dom"}, "file://" + box.root() + "/harness.html", box.root() + "/profile",
-      box.root() + "/dom.html");
-  ASSERT_TRUE(run.finished) << "the browser did not end within 60 s";
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  const std::vector<std::string> report = ReportLines(run.output);
-  const std::size_t kLayoutLines = 7;  // the frame's name and six figures
-  ASSERT_GT(report.size(), 2 * kLayoutLines) << run.output;
-  ASSERT_EQ(report[0], "phone");
-  ASSERT_EQ(report[kLayoutLines], "wide");
+// No sideways scrolling, the block within the screen, 80 columns on one row
+// and the 81st wrapped as on a terminal, mobile text enlargement off.
+void ExpectWithinTheScreen(const Layout& frame) {
+  SCOPED_TRACE(frame.clientWidth);
+  EXPECT_LE(frame.scrollWidth, frame.clientWidth);
+  EXPECT_GE(frame.left, 0);
+  EXPECT_LE(frame.right, frame.clientWidth);
+  ASSERT_EQ(frame.fit.size(), 4u);
+  EXPECT_EQ(frame.fit[0], 1);
+  EXPECT_LE(frame.fit[1], frame.right + 0.01);
+  EXPECT_EQ(frame.fit[2], 2);
+  EXPECT_EQ(frame.adjust, "100%");
+}
 
-  // Every character in the colours of the .ANS file; the pause codes are off.
-  const std::vector<std::string> cells(report.begin() + 2 * kLayoutLines, report.end());
-  EXPECT_EQ(cells, AnsiCells(Sandbox::ReadFile(box.bulletins() + "/TOP.ANS")));
+// PLAYER RANKINGS of the colour_names game, written by the program with colour
+// pages, and the browser's report on its page.
+class ColourPageBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    const std::optional<std::string> browser = testing::FindChromium(&error);
+    ASSERT_TRUE(error.empty()) << error;
+    if (!browser) GTEST_SKIP() << testing::kNoChromium;
 
-  struct Layout {
-    double scrollWidth, clientWidth, font, left, right, height, lineHeight;
-    std::string adjust;
-    std::vector<double> fit;  // rows and right edge of 80 characters, then of 81
-  };
-  auto layout = [&report](std::size_t at) {
-    const std::vector<double> scroll = Numbers(report[at + 1]);
-    const std::vector<double> edges = Numbers(report[at + 3]);
-    const std::vector<double> height = Numbers(report[at + 4]);
-    return Layout{scroll.at(0),
-                  scroll.at(1),
-                  Numbers(report[at + 2]).at(0),
-                  edges.at(0),
-                  edges.at(1),
-                  height.at(0),
-                  height.at(1),
-                  report[at + 5].substr(report[at + 5].find(' ') + 1),
-                  Numbers(report[at + 6])};
-  };
-  const Layout phone = layout(0);
-  const Layout wide = layout(kLayoutLines);
-  for (const Layout& frame : {phone, wide}) {
-    SCOPED_TRACE(frame.clientWidth);
-    // No sideways scrolling; the block lies within the screen.
-    EXPECT_LE(frame.scrollWidth, frame.clientWidth);
-    EXPECT_GE(frame.left, 0);
-    EXPECT_LE(frame.right, frame.clientWidth);
-    // 80 columns fit on one row; the 81st wraps, as on a terminal.
-    ASSERT_EQ(frame.fit.size(), 4u);
-    EXPECT_EQ(frame.fit[0], 1);
-    EXPECT_LE(frame.fit[1], frame.right + 0.01);
-    EXPECT_EQ(frame.fit[2], 2);
-    // Mobile text enlargement is off.
-    EXPECT_EQ(frame.adjust, "100%");
+    box_.BuildGame(Fixture("colour_names"));
+    Slots slots = DefaultSlots(box_.game());
+    slots[0] = {true, box_.bulletins() + "/TOP"};
+    slots[20] = {true, "HTML COLOUR"};
+    box_.WriteConfig(slots);
+    ASSERT_EQ(box_.Run().exitCode, 0);
+    Sandbox::WriteFile(box_.root() + "/harness.html", kHarness);
+    const testing::BrowserRun run = testing::RunHeadlessChromium(
+        *browser, {"--dump-dom"}, "file://" + box_.root() + "/harness.html",
+        box_.root() + "/profile", box_.root() + "/dom.html");
+    ASSERT_TRUE(run.finished) << "the browser did not end within 60 s";
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    report_ = ReportLines(run.output);
+    ASSERT_GT(report_.size(), 2 * kLayoutLines) << run.output;
+    ASSERT_EQ(report_[0], "phone");
+    ASSERT_EQ(report_[kLayoutLines], "wide");
   }
+
+  Sandbox box_;
+  std::vector<std::string> report_;
+};
+
+// Every character in the colours of the .ANS file; the pause codes are off.
+TEST_F(ColourPageBrowserTest, ShowsEachCharacterInTheColoursOfTheAnsFile) {
+  const std::vector<std::string> cells(report_.begin() + 2 * kLayoutLines, report_.end());
+  EXPECT_EQ(cells, AnsiCells(Sandbox::ReadFile(box_.bulletins() + "/TOP.ANS")));
+}
+
+TEST_F(ColourPageBrowserTest, FitsAPhoneAndIsACrispBlockOnAWideScreen) {
+  const Layout phone = LayoutAt(report_, 0);
+  const Layout wide = LayoutAt(report_, kLayoutLines);
+  ExpectWithinTheScreen(phone);
+  ExpectWithinTheScreen(wide);
   // The text scales with the width on the phone: 1.9 % of 390 pixels.
   EXPECT_EQ(phone.clientWidth, 390);
   EXPECT_NEAR(phone.font, 390 * 0.019, 0.05);

@@ -3,6 +3,8 @@
 // and every colour page written here, over the demo and every fixture, passing
 // the Nu Html Checker. The checker's test is skipped, saying so, where Java or
 // vnu.jar is missing, and fails instead when CI is set.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "testing/temp_dir.h"
 #include "tests/bulletin_texts.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/terminal_session.h"
 
 namespace veldrank::e2e {
 namespace {
@@ -85,9 +88,8 @@ TEST(ColourPagesRunTest, WritesThePlayerRankingsPage) {
       "html { background: #000000; -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }",
       "body { margin: 0; }",
       "pre { box-sizing: border-box; width: 80.5ch; max-width: 100%; margin: 1em auto; padding: 0;",
-      "  font-family: \"DejaVu Sans Mono\", Consolas, Menlo, \"Liberation Mono\", \"Noto Sans "
-      "Mono\",",
-      "    \"Courier New\", monospace;",
+      "  font-family: \"DejaVu Sans Mono\", Consolas, Menlo, \"Liberation Mono\",",
+      "    \"Noto Sans Mono\", \"Courier New\", monospace;",
       "  font-size: 1.9vw; line-height: 1.125; color: #AAAAAA; background: #000000;",
       "  white-space: pre-wrap; white-space: break-spaces; word-break: break-all; }",
       "@media (min-width: 842px) { pre { font-size: 16px; } }",
@@ -149,6 +151,51 @@ TEST(ColourPagesRunTest, WritesThePlayerRankingsPage) {
   }
 }
 
+// SETUP's HTML question answered C: the screen says so, VELDRANK.CFG gets the
+// flag and "HTML COLOUR", the menu shows that text, and the next batch run
+// writes colour pages.
+TEST(ColourPagesRunTest, SetupsCAnswerTurnsColourPagesOn) {
+  Sandbox box;
+  box.BuildGame(Fixture("player_rankings"));
+  Slots slots = RankingsWithPages(box, false, "HTML FALSE");
+  slots[19].path = "Ezycom";  // so that leaving without a change would save nothing
+  box.WriteConfig(slots);
+  TerminalSession session(box.program(), {"SETUP"}, box.elsewhere());
+  const std::string menuPrompt = "Your choice [E]>>>---> ";
+  ASSERT_TRUE(session.WaitFor(menuPrompt));
+  session.PressKeys("h");
+  ASSERT_TRUE(session.WaitFor("(y/N) : "));
+  session.PressKeys("c");
+  ASSERT_TRUE(session.WaitFor("screen in 3 seconds."));
+  ASSERT_TRUE(session.WaitFor(menuPrompt));
+  session.PressKeys("e");
+  EXPECT_EQ(session.WaitForExit(), 0);
+
+  const std::vector<std::string> screen = ScreenLines(session.output());
+  const std::vector<std::string> question = {
+      "  By default, VELDRANK.EXE will NOT create HTML Bulletins. ",
+      "  Pressing the ENTER or N keys is processed as a NO response. ",
+      "  Pressing C creates them in colour, as your callers see the bulletins. ",
+      "",
+      "  Do you want VELDRANK to create HTML Bulletins? (y/N) :  COLOUR",
+      "",
+      "  As requested, Veldrank will create HTML Bulletin Files in colour.",
+  };
+  EXPECT_NE(std::search(screen.begin(), screen.end(), question.begin(), question.end()),
+            screen.end())
+      << ::testing::PrintToString(screen);
+  EXPECT_NE(
+      std::find(screen.begin(), screen.end(), "    (H) Create HTML Bulletins? :  HTML COLOUR"),
+      screen.end());
+  slots[20] = {true, "HTML COLOUR"};
+  for (char& c : slots[9].path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(Sandbox::ReadFile(box.configPath()), ConfigText(slots))
+      << "the menu upper-cases the game's folder";
+
+  ASSERT_EQ(box.Run().exitCode, 0);
+  EXPECT_THAT(Sandbox::ReadFile(box.bulletins() + "/TOP.htm"), StartsWith("<!DOCTYPE html>"));
+}
+
 // Every bulletin and the demo's scripts, with RemoteAccess pause codes, over
 // the demo and each fixture: every page passes the checker with no error.
 TEST(ColourPagesRunTest, EveryColourPagePassesTheNuHtmlChecker) {
@@ -182,7 +229,7 @@ TEST(ColourPagesRunTest, EveryColourPagePassesTheNuHtmlChecker) {
     for (const auto& [name, bytes] : Sandbox::SnapshotOf(box.bulletins())) {
       if (!name.ends_with(".htm")) continue;
       EXPECT_THAT(bytes, StartsWith("<!DOCTYPE html>")) << game << " " << name;
-      files.push_back(pages / (game + "_" + name));
+      files.push_back(pages / (game + "_").append(name));
       Sandbox::WriteFile(files.back(), bytes);
     }
   }
