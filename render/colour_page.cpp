@@ -77,6 +77,7 @@ struct PageParts {
   std::array<std::string, 256> glyph;
   std::array<bool, 256> asItIs{};
   std::array<std::string, 16 * 8> spanStart;
+  std::array<std::string, 16 * 8> spanChange;  // "</span>" and the next span's start
   std::string styleToBlock;
   PageParts() {
     for (std::size_t byte = 0; byte < glyph.size(); ++byte) {
@@ -91,6 +92,7 @@ struct PageParts {
       spanStart[key] = "<span class=\"f" + std::to_string(key / 8);
       if (key % 8 != kBlack) spanStart[key] += " b" + std::to_string(key % 8);
       spanStart[key] += "\">";
+      spanChange[key] = "</span>" + spanStart[key];
     }
     AppendLines(kStyle, &styleToBlock);
     AppendColourRules(&styleToBlock);
@@ -170,8 +172,8 @@ void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out)
       continue;
     }
     if (const int key = colours_.Key(); key != open) {
-      if (open >= 0) out->append("</span>");
-      out->append(parts.spanStart[static_cast<std::size_t>(key)]);
+      const std::size_t index = static_cast<std::size_t>(key);
+      out->append(open >= 0 ? parts.spanChange[index] : parts.spanStart[index]);
       open = key;
     }
     // The bytes up to the next escape in one colour: as they are, or as the
@@ -192,6 +194,16 @@ void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out)
 }
 
 std::size_t ColourPage::ApplyEscape(std::string_view line, std::size_t start) {
+  // The program's own form of each colour code, ESC "[0;3Nm" or ESC "[1;3Nm",
+  // taken at once.
+  if (const std::string_view code = line.substr(start, 7);
+      code.size() == 7 && code[1] == '[' && (code[2] == '0' || code[2] == '1') && code[3] == ';' &&
+      code[4] == '3' && code[5] >= '0' && code[5] <= '7' && code[6] == 'm') {
+    if (code[2] == '0') colours_ = CellColours();
+    colours_.bright = colours_.bright || code[2] == '1';
+    colours_.text = kPcColourOfAnsi[static_cast<std::size_t>(code[5] - '0')];
+    return start + 7;
+  }
   const std::size_t next = start + 1;
   if (next >= line.size() || line[next] != '[') return next;  // the ESC alone
   std::size_t i = next + 1;

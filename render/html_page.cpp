@@ -20,12 +20,11 @@ namespace {
 constexpr char kCtrlZ = 26;
 
 // A CR, an LF or a Ctrl-Z: a byte that a reader of the file takes as a line's
-// or the text's end.
+// or the text's end. Three searches of one byte each, which the library does
+// many bytes at a time.
 bool HasLineBreakOrEnd(std::string_view line) {
-  for (const char c : line) {
-    if (c == '\r' || c == '\n' || c == kCtrlZ) return true;
-  }
-  return false;
+  return line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos ||
+         line.find(kCtrlZ) != std::string_view::npos;
 }
 
 // The bytes that a page does not show as they are: the three of HTML's markup
