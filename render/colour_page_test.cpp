@@ -174,6 +174,10 @@ TEST(ColourPageTest, EscapeSequencesAsATerminalTakesThem) {
       {"\033[1;31;41ma\033[0mb", Span("f12 b4", "a") + Span("f7", "b")},
       {"\033[1;32;42ma\033[39;49mb", Span("f10 b2", "a") + Span("f15", "b")},
       {"\033[1;31ma\033[;32mb", Span("f12", "a") + Span("f2", "b")},
+      // The program's own forms: "1;3N" keeps the background, "0;3N" resets it.
+      {"\033[44m\033[1;37mx", Span("f15 b1", "x")},
+      {"\033[44m\033[0;37mx", Span("f7", "x")},
+      {"\033[1;31m\033[0;34mx", Span("f1", "x")},
       // Numbers that set no colour are passed over.
       {"\033[5;4;7;38;100;0033mx", Span("f6", "x")},
       {"\033[99999;32mx", Span("f2", "x")},
