@@ -73,13 +73,13 @@ void AppendColourRules(std::string* out) {
 // (its screen character in UTF-8, the three markup characters as references)
 // and whether it stands for itself; the start of the span of each colour key
 // (CellColours::Key); the style sheet and the lines after it.
-struct PageParts {
+struct PagePieces {
   std::array<std::string, 256> glyph;
   std::array<bool, 256> asItIs{};
   std::array<std::string, 16 * 8> spanStart;
   std::array<std::string, 16 * 8> spanChange;  // "</span>" and the next span's start
   std::string styleToBlock;
-  PageParts() {
+  PagePieces() {
     for (std::size_t byte = 0; byte < glyph.size(); ++byte) {
       AppendUtf8(Cp437ScreenGlyph(static_cast<unsigned char>(byte)), &glyph[byte]);
       asItIs[byte] = byte >= 0x20 && byte < 0x7F;
@@ -100,14 +100,14 @@ struct PageParts {
   }
 };
 
-const PageParts& Parts() {
-  static const PageParts parts;
-  return parts;
+const PagePieces& Pieces() {
+  static const PagePieces pieces;
+  return pieces;
 }
 
 void AppendEscaped(std::string_view text, std::string* out) {
-  const PageParts& parts = Parts();
-  for (const char c : text) out->append(parts.glyph[static_cast<unsigned char>(c)]);
+  const PagePieces& pieces = Pieces();
+  for (const char c : text) out->append(pieces.glyph[static_cast<unsigned char>(c)]);
 }
 
 bool IsBlank(std::string_view text) {
@@ -136,7 +136,7 @@ class ColourPage : public HtmlPage {
     AppendEscaped(IsBlank(title) ? kProgramTitle : title, out);
     out->append("</title>");
     out->append(kDosLineEnd);
-    out->append(Parts().styleToBlock);
+    out->append(Pieces().styleToBlock);
   }
   void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) override {
     for (const std::string_view read : ansi_.Add(line)) AppendLine(read, !pauseCode, out);
@@ -158,7 +158,7 @@ class ColourPage : public HtmlPage {
 };
 
 void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out) {
-  const PageParts& parts = Parts();
+  const PagePieces& pieces = Pieces();
   int open = -1;  // the key of the open span
   std::size_t i = 0;
   while (i < line.size()) {
@@ -173,18 +173,18 @@ void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out)
     }
     if (const int key = colours_.Key(); key != open) {
       const std::size_t index = static_cast<std::size_t>(key);
-      out->append(open >= 0 ? parts.spanChange[index] : parts.spanStart[index]);
+      out->append(open >= 0 ? pieces.spanChange[index] : pieces.spanStart[index]);
       open = key;
     }
     // The bytes up to the next escape in one colour: as they are, or as the
     // table writes them.
     std::size_t end = i;
-    while (end < line.size() && parts.asItIs[static_cast<unsigned char>(line[end])]) ++end;
+    while (end < line.size() && pieces.asItIs[static_cast<unsigned char>(line[end])]) ++end;
     if (end > i) {
       out->append(line, i, end - i);
       i = end;
     } else {
-      out->append(parts.glyph[static_cast<unsigned char>(c)]);
+      out->append(pieces.glyph[static_cast<unsigned char>(c)]);
       ++i;
     }
   }

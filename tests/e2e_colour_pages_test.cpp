@@ -64,7 +64,7 @@ TEST(ColourPagesRunTest, SlotTwentysTextChoosesThePage) {
     if (c.page == Page::kColour) {
       EXPECT_THAT(files.at("TOP.htm"), StartsWith("<!DOCTYPE html>\r\n"));
     } else if (c.page == Page::kPlain) {
-      // The plain page of the Parts, byte for byte: the .ASC file in a block.
+      // The plain page, byte for byte: the .ASC file in a block.
       EXPECT_EQ(files.at("TOP.htm"),
                 "<HTML>\r\n<TITLE> PLAYER RANKINGS </TITLE>\r\n<BODY>\r\n \r\n<PRE>\r\n" +
                     files.at("TOP.ASC") + "</PRE>\r\n \r\n</BODY>\r\n</HTML>\r\n");
