@@ -123,6 +123,7 @@ int RunMode(const ProgramEnvironment& program, const std::vector<std::string>& a
   BatchContext run(program.fs, program.clock, program.console, start.config);
   run.homeDirectory = program.homeDirectory;
   run.htmlEnabled = start.configured && start.config[kHtmlSlot].enabled;
+  run.colourPages = run.htmlEnabled && UpperCase(start.config[kHtmlSlot].path) == kColourPagesText;
   RunBatch(run, start.configPath);
   return 0;
 }

@@ -240,7 +240,9 @@ class BenchmarkInstallation {
  public:
   static constexpr std::string_view kUnrelated = "unrelated";
 
-  BenchmarkInstallation() {
+  /// `pages`: slot 20's text, "HTML TRUE" for the plain pages, "HTML COLOUR"
+  /// for the colour pages.
+  explicit BenchmarkInstallation(std::string_view pages = "HTML TRUE") {
     for (const char* folder : {"game", "home", "bulletins", "elsewhere", "copies", "reference"}) {
       std::filesystem::create_directory(dir_ / folder);
     }
@@ -269,7 +271,7 @@ class BenchmarkInstallation {
     }
     paths[kBbsSoftwareSlot] = "Renegade";
     flags[kHtmlSlot] = true;
-    paths[kHtmlSlot] = "HTML TRUE";
+    paths[kHtmlSlot] = pages;
     for (int i = 0; i < kConfigSlotCount; ++i) addSlot(flags[i], paths[i]);
     WriteBytes(home() + "/VELDRANK.CFG", config);
   }
@@ -655,6 +657,82 @@ void BM_RunAgainstCopy(benchmark::State& state) {
   if (peak >= 0) state.counters["peak_MiB"] = peak;
 }
 BENCHMARK(BM_RunAgainstCopy)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Total size of the pages in bulletins/.
+std::uintmax_t PageBytes(const BenchmarkInstallation& installation) {
+  std::uintmax_t total = 0;
+  for (const std::string& name : installation.OutputFiles()) {
+    if (name.ends_with(".htm"))
+      total += std::filesystem::file_size(installation.bulletins() + "/" + name);
+  }
+  return total;
+}
+
+// The same batch run with colour pages and with plain pages, two installations
+// started in turn in each iteration, so that both meet the same state of the
+// machine. The time is the colour run's; the counters give both runs' wall and
+// CPU time, their ratios (the goal: colour at most 1.1 times plain), the
+// pages' bytes and each run's peak memory (the goal: under 8 MiB).
+void BM_ColourPagesAgainstPlainPages(benchmark::State& state) {
+  BenchmarkInstallation plain("HTML TRUE");
+  BenchmarkInstallation colour("HTML COLOUR");
+  if (!plain.LinkProgram() || !colour.LinkProgram()) {
+    Skip(state, "the program is not built: build the veldrank target first");
+    return;
+  }
+  for (const BenchmarkInstallation* installation : {&plain, &colour}) {
+    if (Spawn(*installation, installation->program(), {installation->program()}) != 0 ||
+        !CheckOutput(state, *installation)) {
+      Skip(state, "the batch run failed");
+      return;
+    }
+  }
+  std::ifstream page(colour.bulletins() + "/RANKINGS.htm");
+  std::string firstLine;
+  if (!std::getline(page, firstLine) || firstLine != "<!DOCTYPE html>\r") {
+    Skip(state, "the colour installation wrote no colour page");
+    return;
+  }
+  std::chrono::nanoseconds plainTime{0}, plainCpu{0}, colourTime{0}, colourCpu{0};
+  auto timeRun = [](const BenchmarkInstallation& installation, std::chrono::nanoseconds* wall,
+                    std::chrono::nanoseconds* cpu) {
+    const std::chrono::nanoseconds cpuBefore = ChildrenCpuTime();
+    const auto start = std::chrono::steady_clock::now();
+    const int code = Spawn(installation, installation.program(), {installation.program()});
+    const std::chrono::nanoseconds elapsed = Elapsed(start);
+    *wall += elapsed;
+    *cpu += ChildrenCpuTime() - cpuBefore;
+    return code == 0 ? elapsed : std::chrono::nanoseconds(-1);
+  };
+  for (auto _ : state) {
+    const bool plainOk = timeRun(plain, &plainTime, &plainCpu).count() >= 0;
+    const std::chrono::nanoseconds thisColour = timeRun(colour, &colourTime, &colourCpu);
+    if (!plainOk || thisColour.count() < 0) {
+      state.SkipWithError("a run failed");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(thisColour).count());
+  }
+  if (state.error_occurred() || state.iterations() == 0) return;
+  const std::int64_t n = static_cast<std::int64_t>(state.iterations());
+  state.counters["plain_ms"] = Milliseconds(plainTime, n);
+  state.counters["colour_ms"] = Milliseconds(colourTime, n);
+  state.counters["plain_cpu_ms"] = Milliseconds(plainCpu, n);
+  state.counters["colour_cpu_ms"] = Milliseconds(colourCpu, n);
+  state.counters["colour_per_plain"] =
+      std::chrono::duration<double>(colourTime) / std::chrono::duration<double>(plainTime);
+  state.counters["colour_per_plain_cpu"] =
+      std::chrono::duration<double>(colourCpu) / std::chrono::duration<double>(plainCpu);
+  state.counters["plain_page_bytes"] = static_cast<double>(PageBytes(plain));
+  state.counters["colour_page_bytes"] = static_cast<double>(PageBytes(colour));
+  const double plainPeak = PeakMiB(plain, {});
+  const double colourPeak = PeakMiB(colour, {});
+  if (plainPeak >= 0 && colourPeak >= 0) {
+    state.counters["plain_peak_MiB"] = plainPeak;
+    state.counters["colour_peak_MiB"] = colourPeak;
+  }
+}
+BENCHMARK(BM_ColourPagesAgainstPlainPages)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veldrank

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "render/colour.h"
+#include "render/colour_page.h"
 #include "render/format.h"
 #include "render/html_page.h"
 #include "render/pause_codes.h"
@@ -41,16 +42,27 @@ HeaderLine NameColumnHeads(std::string_view ansiHeads, std::string_view plainHea
   return {"`$" + nameHead + std::string(ansiHeads), nameHead + std::string(plainHeads)};
 }
 
-BulletinFiles::BulletinFiles(BatchContext& run, std::string_view base)
+BulletinFiles::BulletinFiles(BatchContext& run, std::string_view base, std::string_view pageTitle)
     : run_(run),
       ansiPath_(std::string(base) + ".ANS"),
       plainPath_(std::string(base) + ".ASC"),
       ansiLock_(run.fs, run.clock, ansiPath_),
       ansi_(CreateReplacement(run, ansiPath_)),
       plainLock_(run.fs, run.clock, plainPath_),
-      plain_(CreateReplacement(run, plainPath_)) {}
+      plain_(CreateReplacement(run, plainPath_)) {
+  if (run.htmlEnabled) OpenPage(base, pageTitle);
+}
 
 BulletinFiles::~BulletinFiles() = default;
+
+void BulletinFiles::OpenPage(std::string_view base, std::string_view title) {
+  pagePath_ = std::string(base) + ".htm";
+  pageLock_.emplace(run_.fs, run_.clock, pagePath_);
+  page_ = CreateReplacement(run_, pagePath_);
+  pageText_ = run_.colourPages ? MakeColourPage() : MakePlainPage();
+  pageText_->AppendOpening(title, &pageBytes_);
+  WritePageBytes();
+}
 
 void BulletinFiles::WriteLine(OutputFile& file, const std::string& path) {
   line_ += kDosLineEnd;
@@ -59,11 +71,34 @@ void BulletinFiles::WriteLine(OutputFile& file, const std::string& path) {
   CheckFileOperation(error, "writing", run_.fs, path);
 }
 
+void BulletinFiles::WritePageBytes() {
+  if (pageBytes_.empty()) return;
+  const int error = page_->Write(pageBytes_);
+  pageBytes_.clear();
+  CheckFileOperation(error, "writing", run_.fs, pagePath_);
+}
+
+void BulletinFiles::WriteAnsiLine(bool pauseCode) {
+  if (page_ != nullptr) {
+    pageText_->AppendAnsiLine(line_, pauseCode, &pageBytes_);
+    WritePageBytes();
+  }
+  WriteLine(*ansi_, ansiPath_);
+}
+
+void BulletinFiles::WritePlainLine() {
+  if (page_ != nullptr) {
+    pageText_->AppendPlainLine(line_, &pageBytes_);
+    WritePageBytes();
+  }
+  WriteLine(*plain_, plainPath_);
+}
+
 void BulletinFiles::WriteLines(std::string_view ansi, std::string_view plain) {
   AppendAnsi(ansi, &line_);
-  WriteLine(*ansi_, ansiPath_);
+  WriteAnsiLine();
   line_ = plain;
-  WriteLine(*plain_, plainPath_);
+  WritePlainLine();
 }
 
 void BulletinFiles::WriteHeader(const BulletinHeader& header) {
@@ -84,9 +119,9 @@ void BulletinFiles::WriteRow(std::string_view row) { WriteRow(row, row); }
 
 void BulletinFiles::WriteRow(std::string_view ansiRow, std::string_view plainRow) {
   AppendAnsi(ansiRow, &line_);
-  WriteLine(*ansi_, ansiPath_);
+  WriteAnsiLine();
   AppendPlain(plainRow, &line_);
-  WriteLine(*plain_, plainPath_);
+  WritePlainLine();
   ++lineCounter_;
 }
 
@@ -98,9 +133,9 @@ void BulletinFiles::PauseStep() {
   if (lineCounter_ != kLinesPerPause) return;
   if (const auto lines = PauseCodeLinesFor(run_.config[kBbsSoftwareSlot].path)) {
     line_ = lines->ansi;
-    WriteLine(*ansi_, ansiPath_);
+    WriteAnsiLine(true);
     line_ = lines->plain;
-    WriteLine(*plain_, plainPath_);
+    WritePlainLine();
   }
   lineCounter_ = 0;
 }
@@ -113,10 +148,11 @@ void BulletinFiles::Close() {
   ansiLock_.Release();
   CheckFileOperation(plain_->Close(), "closing", run_.fs, plainPath_);
   plainLock_.Release();
-}
-
-void WriteHtmlPage(BatchContext& run, std::string_view base, std::string_view title) {
-  if (run.htmlEnabled) MakeHtmlPage(run.fs, run.clock, base, title);
+  if (page_ == nullptr) return;
+  pageText_->AppendClosing(&pageBytes_);
+  WritePageBytes();
+  CheckFileOperation(page_->Close(), "closing", run_.fs, pagePath_);
+  pageLock_->Release();
 }
 
 }  // namespace veldrank

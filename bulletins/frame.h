@@ -1,13 +1,15 @@
-// The frame every bulletin is written in: the .ANS/.ASC pair replaced whole
-// under their lock files, the header, rows counted for the BBS pause codes, the
-// closing blank line, and the HTML page made from the plain file.
+// The frame every bulletin is written in: the .ANS/.ASC pair and, when HTML
+// pages are on, the page base.htm, each replaced whole under its lock file; the
+// header, rows counted for the BBS pause codes and the closing blank line.
 // Each line goes to the .ANS file rendered to ANSI escapes and to the .ASC file
-// as plain text; lines end in CR LF. File errors throw RunStop.
+// as plain text, and the page is made from those lines in the same pass; lines
+// end in CR LF. File errors throw RunStop.
 #ifndef VELDRANK_BULLETINS_FRAME_H_
 #define VELDRANK_BULLETINS_FRAME_H_
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 
 namespace veldrank {
 
+class HtmlPage;
 class OutputFile;
 struct BatchContext;
 
@@ -45,13 +48,15 @@ HeaderLine NameColumnHeads(std::string_view ansiHeads, std::string_view plainHea
 /// The byline's credit text, after the program title and "by".
 inline constexpr std::string_view kBylineCredit = "the VeldRank developers";
 
-/// The .ANS/.ASC pair of one bulletin while it is written.
+/// The files of one bulletin while it is written: the .ANS/.ASC pair and the
+/// page when HTML pages are on.
 class BulletinFiles {
  public:
-  /// Takes the lock of base.ANS and creates it, then the same for base.ASC.
-  BulletinFiles(BatchContext& run, std::string_view base);
-  /// A pair given up by a stop on an error leaves the old files as they were,
-  /// no temporary file and none of its lock files.
+  /// Takes the lock of base.ANS and creates it, then the same for base.ASC and,
+  /// when HTML pages are on, for base.htm, the page titled `pageTitle`.
+  BulletinFiles(BatchContext& run, std::string_view base, std::string_view pageTitle);
+  /// Files given up by a stop on an error leave the old files as they were,
+  /// no temporary file and none of their lock files.
   ~BulletinFiles();
   BulletinFiles(const BulletinFiles&) = delete;
   BulletinFiles& operator=(const BulletinFiles&) = delete;
@@ -71,12 +76,21 @@ class BulletinFiles {
   /// Lines counted since the header or the last pause step that reset the count.
   std::uint8_t lineCounter() const { return lineCounter_; }
   /// The closing blank line, then each file put in its old one's place and its
-  /// lock released.
+  /// lock released: the .ANS file, the .ASC file, the page.
   void Close();
 
  private:
+  // Takes the page's lock, creates it and writes its opening lines.
+  void OpenPage(std::string_view base, std::string_view title);
+  // Writes line_ and the line end into the .ANS file, and empties line_; the
+  // page is handed the line first.
+  void WriteAnsiLine(bool pauseCode = false);
+  // The same for the .ASC file.
+  void WritePlainLine();
   // Writes line_ and the line end into the file, and empties line_.
   void WriteLine(OutputFile& file, const std::string& path);
+  // Writes pageBytes_ into the page, and empties it.
+  void WritePageBytes();
 
   BatchContext& run_;
   std::uint8_t lineCounter_ = 0;
@@ -89,10 +103,14 @@ class BulletinFiles {
   std::unique_ptr<OutputFile> ansi_;
   HeldLock plainLock_;
   std::unique_ptr<OutputFile> plain_;
+  // The page, when HTML pages are on: its lock, its file, what makes its
+  // bytes from the lines, and the bytes of one line.
+  std::string pagePath_;
+  std::optional<HeldLock> pageLock_;
+  std::unique_ptr<OutputFile> page_;
+  std::unique_ptr<HtmlPage> pageText_;
+  std::string pageBytes_;
 };
-
-/// The HTML page base.htm from base.ASC, when HTML pages are on.
-void WriteHtmlPage(BatchContext& run, std::string_view base, std::string_view title);
 
 }  // namespace veldrank
 

@@ -1,7 +1,10 @@
 #include "bulletins/frame.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +14,11 @@
 #include "context/config_table.h"
 #include "gamedata/lock.h"
 #include "platform/errors.h"
+#include "platform/text_file.h"
+#include "render/html_page.h"
 #include "testing/bulletin_test_run.h"
 #include "testing/faulty_file_system.h"
+#include "testing/logging_file_system.h"
 #include "tests/bulletin_texts.h"
 
 namespace veldrank {
@@ -25,7 +31,7 @@ class FrameTest : public ::testing::Test {
   // A bulletin of `rows` rows "row 1", "row 2" ..., each followed by the pause
   // step. Returns the line counter as the bulletin was closed.
   int WriteRows(int rows) {
-    BulletinFiles files(t_.run, base_);
+    BulletinFiles files(t_.run, base_, "T");
     files.WriteHeader({.titleIndent = 3, .title = {"`%T", "T"}, .columnHeads = {{"`$H", "H"}}});
     for (int n = 1; n <= rows; ++n) {
       files.WriteRow("`2row " + std::to_string(n));
@@ -67,7 +73,7 @@ TEST_F(FrameTest, HeaderRowsAndFooterInBothFiles) {
 
 TEST_F(FrameTest, HeaderVariants) {
   {
-    BulletinFiles files(t_.run, base_);
+    BulletinFiles files(t_.run, base_, "T");
     files.WriteHeader({.titleIndent = 0,
                        .title = {"A", "A"},
                        .columnHeads = {},
@@ -85,7 +91,7 @@ TEST_F(FrameTest, HeaderVariants) {
 // Lines written besides the rows (messages, blank lines) take no part in the count.
 TEST_F(FrameTest, LinesBesidesTheRowsAreNotCounted) {
   SetPauseCodes(true, "Renegade");
-  BulletinFiles files(t_.run, base_);
+  BulletinFiles files(t_.run, base_, "T");
   files.WriteHeader({.titleIndent = 0, .title = {"A", "A"}});
   for (int n = 0; n < 30; ++n) files.WriteLines(" ", " ");
   EXPECT_EQ(files.lineCounter(), 5);
@@ -166,7 +172,7 @@ TEST_F(FrameTest, FileErrorsStopTheRun) {
   };
   for (const Case& c : cases) {
     try {
-      BulletinFiles files(t_.run, c.base);
+      BulletinFiles files(t_.run, c.base, "T");
       FAIL() << "no error for " << c.base;
     } catch (const RunStop& e) {
       EXPECT_EQ(e.code(), c.error);
@@ -188,7 +194,7 @@ TEST_F(FrameTest, FailedWriteOrCloseStopsTheRun) {
     }
     BatchContext run(faulty, t_.clock, t_.console, t_.config);
     try {
-      BulletinFiles files(run, base_);
+      BulletinFiles files(run, base_, "T");
       files.WriteHeader({.titleIndent = 0, .title = {"A", "A"}, .columnHeads = {}});
       files.WriteRow("x");
       files.Close();
@@ -206,15 +212,134 @@ TEST_F(FrameTest, FailedWriteOrCloseStopsTheRun) {
 
 TEST_F(FrameTest, PageIsMadeOnlyWhenHtmlIsOn) {
   WriteRows(2);
-  WriteHtmlPage(t_.run, base_, "PLAYER RANKINGS");
   EXPECT_FALSE(t_.fs->Exists(t_.dir / "TOP.htm"));
   t_.run.htmlEnabled = true;
-  WriteHtmlPage(t_.run, base_, "PLAYER RANKINGS");
+  WriteRows(2);
   const std::vector<std::string> page = t_.Lines("TOP.htm");
   ASSERT_EQ(page.size(), 9u + 9u);
-  EXPECT_EQ(page[1], "<TITLE> PLAYER RANKINGS </TITLE>");
+  EXPECT_EQ(page[1], "<TITLE> T </TITLE>");
   EXPECT_EQ(page[5], " ");
   EXPECT_EQ(page[6], "   T");
+}
+
+// The page holds the .ASC file's lines as they read back, pause-code lines
+// included, and is made without reading the .ASC file: the same bytes as a
+// page made from the file.
+TEST_F(FrameTest, PageIsMadeInTheSamePassFromThePlainLines) {
+  SetPauseCodes(true, "RemoteAccess");
+  testing::LoggingFileSystem logged(*t_.fs);
+  BatchContext run(logged, t_.clock, t_.console, t_.config);
+  run.htmlEnabled = true;
+  {
+    BulletinFiles files(run, base_, "Tom & <Jerry> Caf\x82");
+    files.WriteHeader({.titleIndent = 3, .title = {"`%T", "T"}, .columnHeads = {{"`$H", "H"}}});
+    for (const char* row : {"`2A<B&C", "`%\xC4\xB3 Caf\x82", "`@two\rlines", "`0cut\x1A here"}) {
+      for (int n = 0; n < 6; ++n) {
+        files.WriteRow(row);
+        files.PauseStep();
+      }
+    }
+    files.WriteRow("after the end");
+    files.Close();
+  }
+  std::vector<std::string> plain = SplitTextLines(t_.Read("TOP.ASC"));
+  for (std::string& line : plain) line = HtmlLine(line);
+  std::vector<std::string> page = {"<HTML>", "<TITLE> Tom &amp; &lt;Jerry&gt; Caf&#233; </TITLE>",
+                                   "<BODY>", " ", "<PRE>"};
+  page.insert(page.end(), plain.begin(), plain.end());
+  page.insert(page.end(), {"</PRE>", " ", "</BODY>", "</HTML>"});
+  EXPECT_EQ(t_.Read("TOP.htm"), Crlf(page));
+  EXPECT_THAT(plain, ::testing::Contains("&lt;MoRE&gt;\x01"));
+  EXPECT_EQ(plain.back(), "cut");
+  for (const std::string& entry : logged.log) EXPECT_EQ(entry.find("open"), std::string::npos);
+}
+
+// With colour pages the page is made from the .ANS lines, pause-code lines
+// left out.
+TEST_F(FrameTest, ColourPageIsMadeFromTheAnsiLines) {
+  t_.run.htmlEnabled = true;
+  t_.run.colourPages = true;
+  SetPauseCodes(true, "Renegade");
+  WriteRows(20);
+  const std::vector<std::string> page = t_.Lines("TOP.htm");
+  ASSERT_GT(page.size(), 2u);
+  EXPECT_EQ(page.front(), "<!DOCTYPE html>");
+  EXPECT_EQ(page.back(), "</html>");
+  std::vector<std::string> block;
+  for (auto line = std::find(page.begin(), page.end(), "<pre>") + 1;
+       line != page.end() && *line != "</pre>"; ++line) {
+    block.push_back(*line);
+  }
+  ASSERT_EQ(block.size(), 6u + 20u + 1u) << "no pause-code line";
+  EXPECT_EQ(block[1], "<span class=\"f7\">   </span><span class=\"f15\">T</span>");
+  EXPECT_EQ(block[6], "<span class=\"f2\">row 1</span>");
+  EXPECT_EQ(block[25], "<span class=\"f2\">row 20</span>");
+  EXPECT_NE(t_.Read("TOP.ASC").find("%PA"), std::string::npos);
+}
+
+// Each file is made under its own lock, taken in turn: the .ANS file's, the
+// .ASC file's, the page's; each lock goes once its file is in place.
+TEST_F(FrameTest, PageIsMadeUnderItsOwnLock) {
+  testing::LoggingFileSystem logged(*t_.fs);
+  BatchContext run(logged, t_.clock, t_.console, t_.config);
+  run.htmlEnabled = true;
+  BulletinFiles files(run, base_, "T");
+  files.WriteHeader({.titleIndent = 0, .title = {"A", "A"}});
+  EXPECT_TRUE(t_.fs->Exists(t_.dir / "TOP.htX"));
+  files.Close();
+  std::vector<std::string> locks;
+  for (const std::string& entry : logged.log) {
+    if (entry.ends_with("X")) locks.push_back(entry);
+  }
+  EXPECT_THAT(locks, ElementsAreArray({"create TOP.ANX", "create TOP.ASX", "create TOP.htX",
+                                       "remove TOP.ANX", "remove TOP.ASX", "remove TOP.htX"}));
+  EXPECT_THAT(t_.Read("TOP.htm"), ::testing::EndsWith("</HTML>\r\n"));
+}
+
+// A page that cannot be made or written stops the run; the old page stays,
+// and neither a lock file nor a temporary file is left.
+TEST_F(FrameTest, PageErrorsStopTheRunAndKeepTheOldPage) {
+  const std::string oldPage = "<HTML>\r\nold\r\n</HTML>\r\n";
+  const struct Case {
+    const char* what;
+    std::function<void(FaultyFileSystem&)> fault;
+    int code;
+    std::string line;
+  } cases[] = {
+      {"lock", [](FaultyFileSystem& f) { f.FailCreate(f.EndsWith(".htX"), EACCES); }, EACCES,
+       "creating lock file " + t_.dir / "TOP.htX"},
+      {"create", [](FaultyFileSystem& f) { f.FailCreate(f.EndsWith(".htm"), EACCES); }, EACCES,
+       "creating " + t_.dir / "TOP.htm"},
+      {"opening lines", [](FaultyFileSystem& f) { f.FailWrite(f.EndsWith(".htm"), 1, ENOSPC); },
+       ENOSPC, "writing " + t_.dir / "TOP.htm"},
+      {"a row", [](FaultyFileSystem& f) { f.FailWrite(f.EndsWith(".htm"), 7, ENOSPC); }, ENOSPC,
+       "writing " + t_.dir / "TOP.htm"},
+      {"closing lines", [](FaultyFileSystem& f) { f.FailWrite(f.EndsWith(".htm"), 9, ENOSPC); },
+       ENOSPC, "writing " + t_.dir / "TOP.htm"},
+      {"close", [](FaultyFileSystem& f) { f.FailClose(f.EndsWith(".htm"), EIO); }, EIO,
+       "closing " + t_.dir / "TOP.htm"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(t_.dir / "TOP.htm", std::ios::binary) << oldPage;
+    FaultyFileSystem faulty(*t_.fs);
+    c.fault(faulty);
+    BatchContext run(faulty, t_.clock, t_.console, t_.config);
+    run.htmlEnabled = true;
+    try {
+      BulletinFiles files(run, base_, "T");
+      files.WriteHeader({.titleIndent = 0, .title = {"A", "A"}});
+      files.WriteRow("x");
+      files.Close();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const RunStop& e) {
+      EXPECT_EQ(e.code(), c.code) << c.what;
+      EXPECT_THAT(e.line(), ::testing::HasSubstr(c.line)) << c.what;
+    }
+    EXPECT_EQ(t_.Read("TOP.htm"), oldPage) << c.what;
+    for (const char* name : {"TOP.ANX", "TOP.ASX", "TOP.htX", "TOP.htm.$$$"}) {
+      EXPECT_FALSE(t_.fs->Exists(t_.dir / name)) << c.what << ": " << name;
+    }
+  }
 }
 
 }  // namespace

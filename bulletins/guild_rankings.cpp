@@ -153,7 +153,7 @@ void BuildGuildRow(const GuildMember& guild, bool skilled, PlayerTable& table, s
 
 void WriteGuildRankings(BatchContext& run, const GuildMember& guild) {
   const ConfigPath& base = run.config[guild.slot].path;
-  BulletinFiles files(run, base);
+  BulletinFiles files(run, base, guild.htmlTitle);
   files.WriteHeader({
       .titleIndent = guild.titleIndent,
       .title = {std::string(guild.ansiTitle), std::string(guild.plainTitle)},
@@ -183,7 +183,6 @@ void WriteGuildRankings(BatchContext& run, const GuildMember& guild) {
     files.WriteLines(guild.ansiEmpty, guild.plainEmpty);
   }
   files.Close();
-  WriteHtmlPage(run, base, guild.htmlTitle);
 }
 
 }  // namespace

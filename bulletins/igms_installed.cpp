@@ -31,7 +31,7 @@ void WriteIgmsInstalled(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `!\"LORD IGMS INSTALLED `0bulletin `%...");
   BlankLines(run.console, 1);
   const ConfigPath& base = run.config[kIgmsInstalledSlot].path;
-  BulletinFiles files(run, base);
+  BulletinFiles files(run, base, "LORD IGMS INSTALLED");
   files.WriteHeader({
       .titleIndent = 18,
       .title = {"`%Legend of the Red Dragon - `#IGMS INSTALLED",
@@ -74,7 +74,6 @@ void WriteIgmsInstalled(BatchContext& run) {
   files.Close();
   listLock.Release();
   list.reset();
-  WriteHtmlPage(run, base, "LORD IGMS INSTALLED");
 }
 
 }  // namespace veldrank

@@ -79,7 +79,7 @@ ColourText MarriageRow(BatchContext& run, CouplePhrases& phrases, int i, int rec
 void WriteMarriageListing(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"MARRIAGE LISTING\" `0bulletin `%...");
   const ConfigPath& base = run.config[kMarriageListingSlot].path;
-  BulletinFiles files(run, base);
+  BulletinFiles files(run, base, "MARRIAGE LISTING");
   files.WriteHeader({
       .titleIndent = 17,
       .title = {"`%Legend of the Red Dragon - `#MARRIAGE LISTING",
@@ -103,7 +103,6 @@ void WriteMarriageListing(BatchContext& run) {
                      "   Sad times, these.  No one has made this list.");
   }
   files.Close();
-  WriteHtmlPage(run, base, "MARRIAGE LISTING");
 }
 
 }  // namespace veldrank

@@ -82,7 +82,7 @@ void BuildColumnRow(const ColumnRanking& ranking, const PlayerTable& table, std:
 
 void WriteColumnRanking(BatchContext& run, const ColumnRanking& ranking) {
   const ConfigPath& base = run.config[ranking.slot].path;
-  BulletinFiles files(run, base);
+  BulletinFiles files(run, base, ranking.htmlTitle);
   files.WriteHeader({
       .titleIndent = ranking.titleIndent,
       .title = ranking.title,
@@ -98,7 +98,6 @@ void WriteColumnRanking(BatchContext& run, const ColumnRanking& ranking) {
     files.PauseStep();
   }
   files.Close();
-  WriteHtmlPage(run, base, ranking.htmlTitle);
 }
 
 // Appends a skill column of THE DRAGON SLAYERS: the points, then blanks to the
@@ -151,7 +150,7 @@ void WriteRomanticWarriors(BatchContext& run) {
 
 void WriteDragonSlayers(BatchContext& run) {
   const ConfigPath& base = run.config[kDragonSlayersSlot].path;
-  BulletinFiles files(run, base);
+  BulletinFiles files(run, base, "THE DRAGON SLAYERS");
   files.WriteHeader({
       .titleIndent = 16,
       .title = {"`%Legend of the Red Dragon - `#THE DRAGON SLAYERS",
@@ -184,7 +183,6 @@ void WriteDragonSlayers(BatchContext& run) {
                      "     No warriors have managed to kill the Red Dragon yet.");
   }
   files.Close();
-  WriteHtmlPage(run, base, "THE DRAGON SLAYERS");
 }
 
 void WriteSuperWarriors(BatchContext& run) {

@@ -53,7 +53,7 @@ void BuildPlayerRankingsRow(const PlayerTable& table, std::size_t n, ColourText*
 void WritePlayerRankings(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"PLAYER RANKINGS\" `0bulletin `%...");
   const ConfigPath& base = run.config[kPlayerRankingsSlot].path;
-  BulletinFiles files(run, base);
+  BulletinFiles files(run, base, "PLAYER RANKINGS");
   files.WriteHeader({
       .titleIndent = 17,
       .title = {"`%Legend of the Red Dragon - `#WARRIORS RANKINGS",
@@ -69,7 +69,6 @@ void WritePlayerRankings(BatchContext& run) {
     files.PauseStep();
   }
   files.Close();
-  WriteHtmlPage(run, base, "PLAYER RANKINGS");
 }
 
 }  // namespace veldrank

@@ -91,7 +91,7 @@ std::optional<ColourText> WhereRow(BatchContext& run, int i,
 void WriteWhereAreThey(BatchContext& run) {
   WriteColourLine(run.console, "    `0Writing `$\"WHERE ARE THEY?\" `0bulletin `%...");
   const ConfigPath& base = run.config[kWhereAreTheySlot].path;
-  BulletinFiles files(run, base);
+  BulletinFiles files(run, base, "WHERE ARE THEY?");
   files.WriteHeader({
       .titleIndent = 18,
       .title = {"`%Legend of the Red Dragon - `#WHERE ARE THEY?",
@@ -115,7 +115,6 @@ void WriteWhereAreThey(BatchContext& run) {
     files.WriteLines("  `!It seems that everyone's dead.`%", "  It seems that everyone's dead.");
   }
   files.Close();
-  WriteHtmlPage(run, base, "WHERE ARE THEY?");
 }
 
 }  // namespace veldrank

@@ -11,14 +11,15 @@ file(GLOB veldrank_examples ${PROJECT_SOURCE_DIR}/demo/*.rhp)
 if(WIN32)
   install(TARGETS veldrank RUNTIME DESTINATION .)
   install(FILES README.md LICENSE ${VELDRANK_TEXT_MANUAL} DESTINATION .)
-  install(FILES docs/player-rankings.png DESTINATION docs)
+  install(FILES docs/player-rankings.png docs/player-rankings-page.png DESTINATION docs)
   install(FILES ${veldrank_examples} DESTINATION examples)
 else()
   install(TARGETS veldrank RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${VELDRANK_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md docs/debian/copyright ${VELDRANK_DEBIAN_CHANGELOG}
                 ${VELDRANK_TEXT_MANUAL} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES docs/player-rankings.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+  install(FILES docs/player-rankings.png docs/player-rankings-page.png
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
   install(FILES ${veldrank_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 endif()
 

@@ -32,6 +32,8 @@ struct BatchContext {
   const ConfigTable& config;
   /// kHtmlSlot's flag: an HTML page beside every bulletin.
   bool htmlEnabled = false;
+  /// With htmlEnabled: slot 20's path is kColourPagesText, so the pages are in colour.
+  bool colourPages = false;
   /// The program's own directory, ending in a separator: the scripts lie there.
   Text255 homeDirectory;
 

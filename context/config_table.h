@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "base/bounded_text.h"
 
@@ -34,6 +35,10 @@ inline constexpr int kFirstScriptSlot = 12;
 inline constexpr int kLastScriptSlot = 18;
 inline constexpr int kBbsSoftwareSlot = 19;  // path: the BBS software's name
 inline constexpr int kHtmlSlot = 20;         // flag: HTML pages
+
+/// Slot 20's path text, in any letter case, that makes the HTML pages colour
+/// pages; every other text keeps the plain pages.
+inline constexpr std::string_view kColourPagesText = "HTML COLOUR";
 
 struct ConfigSlot {
   bool enabled = false;

@@ -1,6 +1,8 @@
 #include "render/cp437.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 namespace veldrank {
 namespace {
@@ -28,10 +30,43 @@ constexpr std::array<char32_t, 128> kHighHalf = {
 static_assert(kHighHalf[196 - 128] == 9472, "196 is the horizontal box line");
 static_assert(kHighHalf[0] == 0x00C7 && kHighHalf[127] == 0x00A0);
 
+// What the screen shows for the control codes 0-31: a blank for 0.
+constexpr std::array<char32_t, 32> kControlGlyphs = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 0-7
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 8-15
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 16-23
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 24-31
+};
+constexpr char32_t kDeleteGlyph = 0x2302;
+
 }  // namespace
 
 char32_t Cp437CodePoint(unsigned char byte) {
   return byte < 128 ? char32_t{byte} : kHighHalf[byte - 128];
+}
+
+char32_t Cp437ScreenGlyph(unsigned char byte) {
+  if (byte < kControlGlyphs.size()) return kControlGlyphs[byte];
+  return byte == 127 ? kDeleteGlyph : Cp437CodePoint(byte);
+}
+
+void AppendUtf8(char32_t codePoint, std::string* out) {
+  const auto c = static_cast<std::uint32_t>(codePoint);
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
 }
 
 }  // namespace veldrank

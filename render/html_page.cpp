@@ -1,25 +1,31 @@
 #include "render/html_page.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/bounded_text.h"
-#include "gamedata/lock.h"
-#include "platform/errors.h"
-#include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "render/cp437.h"
 
 namespace veldrank {
 namespace {
 
-// A bulletin's plain file is this program's own, but its folder may be
-// anyone's: far more than any bulletin holds.
-constexpr std::size_t kPlainReadLimit = 1024 * 1024;
+constexpr char kCtrlZ = 26;
+
+// A CR, an LF or a Ctrl-Z: a byte that a reader of the file takes as a line's
+// or the text's end. Three searches of one byte each, which the library does
+// many bytes at a time.
+bool HasLineBreakOrEnd(std::string_view line) {
+  return line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos ||
+         line.find(kCtrlZ) != std::string_view::npos;
+}
 
 // The bytes that a page does not show as they are: the three of HTML's markup
 // and every byte 128-255.
@@ -67,56 +73,67 @@ std::string HtmlLine(std::string_view plainLine) {
   return html;
 }
 
-void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::string_view title) {
-  const std::string html = std::string(base) + ".htm";
-  // The plain file under the name it was written with, as a case-blind file
-  // system would find it for base.asc.
-  const std::string plain = std::string(base) + ".ASC";
-  if (!FileReadable(fs, plain)) return;
-
-  HeldLock htmlLock(fs, clock, html);
-  HeldLock plainLock(fs, clock, plain);
-  int error = 0;
-  std::unique_ptr<InputFile> plainFile = fs.OpenForReading(plain, &error);
-  CheckFileOperation(error, "reading", fs, plain);
-  std::unique_ptr<OutputFile> page = fs.Replace(html, ReplaceOptions{}, &error);
-  CheckFileOperation(error, "creating", fs, html);
-
-  TextLineReader lines(*plainFile, kPlainReadLimit, Text255::kMaxLength);
-  // One buffer for every line, so that its room is reused.
-  std::string bytes;
-  auto writeBytes = [&] {
-    bytes += kDosLineEnd;
-    const int written = page->Write(bytes);
-    bytes.clear();
-    CheckFileOperation(written, "writing", fs, html);
-  };
-  auto writeLine = [&](std::string_view line) {
-    bytes += line;
-    writeBytes();
-  };
-  writeLine("<HTML>");
-  // The title is a script's list name or a fixed text: shown by the browser as it reads.
-  writeLine("<TITLE> " + HtmlLine(title) + " </TITLE>");
-  writeLine("<BODY>");
-  writeLine(" ");
-  writeLine("<PRE>");
-  std::string line;
-  while (lines.Next(&line)) {
-    AppendHtmlLine(line, &bytes);
-    writeBytes();
+std::span<const std::string_view> ReadBackLines::Add(std::string_view line) {
+  lines_.clear();
+  if (ended_) return lines_;
+  const std::size_t written = line.size() + kDosLineEnd.size();
+  if (written <= bytesLeft_ && !HasLineBreakOrEnd(line)) {
+    // The usual line: it reads back as it was written.
+    bytesLeft_ -= written;
+    lines_.push_back(line.substr(0, std::min(line.size(), Text255::kMaxLength)));
+    return lines_;
   }
-  CheckFileOperation(lines.error(), "reading", fs, plain);
-  writeLine("</PRE>");
-  writeLine(" ");
-  writeLine("</BODY>");
-  writeLine("</HTML>");
-
-  // In the old page's place while its lock is still held.
-  CheckFileOperation(page->Close(), "closing", fs, html);
-  htmlLock.Release();
-  plainLock.Release();
-  plainFile.reset();
+  std::string bytes(line);
+  bytes += kDosLineEnd;
+  if (bytes.size() > bytesLeft_) bytes.resize(bytesLeft_);
+  bytesLeft_ -= bytes.size();
+  ended_ = bytes.size() < written || bytes.find(kCtrlZ) != std::string::npos;
+  pieces_ = SplitTextLines(bytes);
+  for (const std::string& piece : pieces_) {
+    lines_.push_back(std::string_view(piece).substr(0, Text255::kMaxLength));
+  }
+  return lines_;
 }
+
+namespace {
+
+class PlainPage : public HtmlPage {
+ public:
+  void AppendOpening(std::string_view title, std::string* out) override {
+    AppendLine("<HTML>", out);
+    // The title is a script's list name or a fixed text: shown by the browser as it reads.
+    out->append("<TITLE> ");
+    AppendHtmlLine(title, out);
+    AppendLine(" </TITLE>", out);
+    AppendLine("<BODY>", out);
+    AppendLine(" ", out);
+    AppendLine("<PRE>", out);
+  }
+  void AppendAnsiLine(std::string_view, bool, std::string*) override {}
+  void AppendPlainLine(std::string_view line, std::string* out) override {
+    for (const std::string_view read : plain_.Add(line)) {
+      AppendHtmlLine(read, out);
+      out->append(kDosLineEnd);
+    }
+  }
+  void AppendClosing(std::string* out) override {
+    AppendLine("</PRE>", out);
+    AppendLine(" ", out);
+    AppendLine("</BODY>", out);
+    AppendLine("</HTML>", out);
+  }
+
+ private:
+  static void AppendLine(std::string_view line, std::string* out) {
+    out->append(line);
+    out->append(kDosLineEnd);
+  }
+
+  ReadBackLines plain_;
+};
+
+}  // namespace
+
+std::unique_ptr<HtmlPage> MakePlainPage() { return std::make_unique<PlainPage>(); }
 
 }  // namespace veldrank

@@ -1,16 +1,20 @@
-// The HTML page of a bulletin: its plain file copied into a fixed-width block,
-// with <, > and & escaped and every byte 128-255 written as the character
-// reference of its code page 437 character. The page is written under its lock.
+// The HTML page of a bulletin, made in the same pass as its .ANS and .ASC files
+// from the lines written to them: the frame hands the page each line as it
+// writes it, and the page appends its own bytes. Nothing here touches a file.
+// The plain page is the .ASC file as a DOS text file reads back, copied into a
+// fixed-width block, with <, > and & escaped and every byte 128-255 written as
+// the character reference of its code page 437 character.
 #ifndef VELDRANK_RENDER_HTML_PAGE_H_
 #define VELDRANK_RENDER_HTML_PAGE_H_
 
+#include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veldrank {
-
-class Clock;
-class FileSystem;
 
 /// The line as page text: "<" ">" "&" as "&lt;" "&gt;" "&amp;", each byte 128-255
 /// as "&#N;" (N the code point of its code page 437 character), every other byte
@@ -20,14 +24,57 @@ std::string HtmlLine(std::string_view plainLine);
 /// HtmlLine appended to `out`.
 void AppendHtmlLine(std::string_view plainLine, std::string* out);
 
-/// Makes base.htm from the plain file base.ASC (found without regard to letter
-/// case; its lock is base.ASX, the one it was written under), replacing an
-/// existing page; each copied line is cut to 255 characters before it is
-/// escaped. Returns without writing anything when the plain file is not
-/// readable. Throws RunStop ("reading", "creating", "writing", "closing" with
-/// the path) when the plain file cannot be read after all or the page cannot
-/// be created, written or closed; the lock files are then left as they stand.
-void MakeHtmlPage(FileSystem& fs, Clock& clock, std::string_view base, std::string_view title);
+/// How much of a bulletin's file its page shows: the first 1 MiB, far more
+/// than any bulletin holds (its rows come from the game's files, whose reads
+/// are bounded too).
+inline constexpr std::size_t kPageSourceLimit = 1024 * 1024;
+
+/// The lines that a bulletin's file gives back when it is read as a DOS text
+/// file (platform/text_file.h), worked out from the lines as they are written,
+/// each with its CR LF: a CR, an LF or a CR LF inside a written line ends a
+/// line there, a Ctrl-Z ends the text, and so does the end of the first
+/// `byteLimit` bytes; every line is cut to 255 characters.
+class ReadBackLines {
+ public:
+  explicit ReadBackLines(std::size_t byteLimit = kPageSourceLimit) : bytesLeft_(byteLimit) {}
+
+  /// The lines read back from `line` and its line end, in order: usually the
+  /// line itself; none once the text has ended. The views are valid until the
+  /// next call and as long as `line` is.
+  std::span<const std::string_view> Add(std::string_view line);
+
+ private:
+  std::size_t bytesLeft_;
+  bool ended_ = false;
+  std::vector<std::string> pieces_;
+  std::vector<std::string_view> lines_;
+};
+
+/// A page being made from a bulletin's lines. The frame calls AppendOpening
+/// once, then, for each line it writes, AppendAnsiLine with the .ANS line and
+/// AppendPlainLine with the .ASC line, then AppendClosing; each appends the
+/// page's bytes for that step (lines ended by CR LF) to `out`. Never fails.
+class HtmlPage {
+ public:
+  virtual ~HtmlPage() = default;
+
+  /// The lines before the bulletin's own, with the page's title (a fixed text or
+  /// a script's list name), escaped.
+  virtual void AppendOpening(std::string_view title, std::string* out) = 0;
+  /// One line of the .ANS file, without its line end; `pauseCode` when it is
+  /// the pause-code line of a BBS.
+  virtual void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) = 0;
+  /// One line of the .ASC file, without its line end.
+  virtual void AppendPlainLine(std::string_view line, std::string* out) = 0;
+  /// The lines after the bulletin's own.
+  virtual void AppendClosing(std::string* out) = 0;
+};
+
+/// The plain page: "<HTML>", "<TITLE> " title " </TITLE>", "<BODY>", " ",
+/// "<PRE>", the .ASC file's lines as read back (ReadBackLines), each as
+/// HtmlLine, then "</PRE>", " ", "</BODY>", "</HTML>". The .ANS lines are not
+/// used.
+std::unique_ptr<HtmlPage> MakePlainPage();
 
 }  // namespace veldrank
 

@@ -3,27 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
+#include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "platform/errors.h"
-#include "platform/file_system.h"
-#include "testing/fake_clock.h"
-#include "testing/faulty_file_system.h"
-#include "testing/logging_file_system.h"
-#include "testing/temp_dir.h"
 
 namespace veldrank {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST(HtmlLineTest, EscapesMarkupAndHighBytes) {
@@ -54,50 +42,36 @@ TEST(HtmlLineTest, EscapesMarkupAndHighBytes) {
   EXPECT_EQ(HtmlLine(std::string(255, '<')).size(), 1020u);
 }
 
-class MakeHtmlPageTest : public ::testing::Test {
- protected:
-  void Write(const std::string& name, const std::string& contents) {
-    std::ofstream(dir_ / name, std::ios::binary) << contents;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::set<std::string> Names() {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
-  // The page's bytes: the opening lines, the given lines and the closing lines.
-  static std::string Page(const std::string& title, const std::vector<std::string>& lines) {
-    std::string page = "<HTML>\r\n<TITLE> " + title + " </TITLE>\r\n<BODY>\r\n \r\n<PRE>\r\n";
-    for (const std::string& line : lines) page += line + "\r\n";
-    return page + "</PRE>\r\n \r\n</BODY>\r\n</HTML>\r\n";
-  }
+// The page's bytes: the opening lines, the given lines and the closing lines.
+std::string Page(const std::string& title, const std::vector<std::string>& lines) {
+  std::string page = "<HTML>\r\n<TITLE> " + title + " </TITLE>\r\n<BODY>\r\n \r\n<PRE>\r\n";
+  for (const std::string& line : lines) page += line + "\r\n";
+  return page + "</PRE>\r\n \r\n</BODY>\r\n</HTML>\r\n";
+}
 
-  TempDir dir_;
-  std::unique_ptr<FileSystem> fs_ = MakeHostFileSystem();
-  FakeClock clock_;
-  std::string base_ = dir_ / "TOP";
-};
+// The plain page of a bulletin whose .ASC file gets these lines; each .ANS
+// line handed to it is a colour text that it must not use.
+std::string PlainPageOf(std::string_view title, const std::vector<std::string>& plainLines) {
+  std::unique_ptr<HtmlPage> page = MakePlainPage();
+  std::string bytes;
+  page->AppendOpening(title, &bytes);
+  for (const std::string& line : plainLines) {
+    page->AppendAnsiLine("\033[1;37mnot in the page", false, &bytes);
+    page->AppendPlainLine(line, &bytes);
+  }
+  page->AppendAnsiLine("\033[0;32m<MoRE>\033[1;37m\x01", true, &bytes);
+  page->AppendClosing(&bytes);
+  return bytes;
+}
 
-TEST_F(MakeHtmlPageTest, CopiesTheTenLinesOfAPlainFileIntoAPageOfNineteen) {
-  Write("TOP.ASC",
-        " \r\n"
-        "                 Legend of the Red Dragon - WARRIORS RANKINGS\r\n"
-        "                        VeldRank v2.30 by the VeldRank developers\r\n"
-        " \r\n"
-        "    NAME                  EXPERIENCE      LEVEL   MASTERED  STATUS   TRAVEL\r\n"
-        "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\r\n"
-        "F T Ann <the> Bold & Co\r\n"
-        "\xC4\xC4\xB3 Caf\x82 \xB0\xB1\xB2\xDB\r\n"
-        "<MoRE>\x01\r\n"
-        " \r\n");
-  MakeHtmlPage(*fs_, clock_, base_, "PLAYER RANKINGS");
-
-  const std::string page = Read("TOP.htm");
+TEST(PlainPageTest, CopiesTheTenLinesOfAPlainFileIntoAPageOfNineteen) {
+  const std::string page = PlainPageOf(
+      "PLAYER RANKINGS",
+      {" ", "                 Legend of the Red Dragon - WARRIORS RANKINGS",
+       "                        VeldRank v2.30 by the VeldRank developers", " ",
+       "    NAME                  EXPERIENCE      LEVEL   MASTERED  STATUS   TRAVEL",
+       "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-",
+       "F T Ann <the> Bold & Co", "\xC4\xC4\xB3 Caf\x82 \xB0\xB1\xB2\xDB", "<MoRE>\x01", " "});
   EXPECT_EQ(page,
             Page("PLAYER RANKINGS",
                  {" ", "                 Legend of the Red Dragon - WARRIORS RANKINGS",
@@ -109,114 +83,60 @@ TEST_F(MakeHtmlPageTest, CopiesTheTenLinesOfAPlainFileIntoAPageOfNineteen) {
                   "&lt;MoRE&gt;\x01", " "}));
   EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 19);
   EXPECT_THAT(page, HasSubstr("\r\n<TITLE> PLAYER RANKINGS </TITLE>\r\n"));
-  // Only the plain file and its page remain: both lock files are gone.
-  EXPECT_EQ(Names(), (std::set<std::string>{"TOP.ASC", "TOP.htm"}));
 }
 
-TEST_F(MakeHtmlPageTest, TitleIsEscapedLikeTheLines) {
-  Write("TOP.ASC", "x\r\n");
-  MakeHtmlPage(*fs_, clock_, dir_ / "TOP", "Tom & <Jerry> Caf\x82");
-  EXPECT_THAT(Read("TOP.htm"),
+TEST(PlainPageTest, TitleIsEscapedLikeTheLines) {
+  EXPECT_THAT(PlainPageOf("Tom & <Jerry> Caf\x82", {"x"}),
               HasSubstr("\r\n<TITLE> Tom &amp; &lt;Jerry&gt; Caf&#233; </TITLE>\r\n"));
 }
 
-TEST_F(MakeHtmlPageTest, ReadsEveryLineEndAndCutsLinesTo255BeforeEscaping) {
-  Write("TOP.asc", "a\nb\rc\r\n" + std::string(300, '<') +
-                       "\r\n\x1A"
-                       "after the end\r\n");
-  MakeHtmlPage(*fs_, clock_, base_, "T");
+TEST(PlainPageTest, ShowsTheLinesAsThePlainFileReadsBack) {
   std::string cut;
   for (int i = 0; i < 255; ++i) cut += "&lt;";
-  EXPECT_EQ(Read("TOP.htm"), Page("T", {"a", "b", "c", cut}));
+  EXPECT_EQ(PlainPageOf("T", {"a\nb\rc", std::string(300, '<'),
+                              "\x1A"
+                              "after the end",
+                              "more"}),
+            Page("T", {"a", "b", "c", cut}));
+  EXPECT_EQ(PlainPageOf("LORD IGMS INSTALLED", {}), Page("LORD IGMS INSTALLED", {}));
 }
 
-TEST_F(MakeHtmlPageTest, AnEmptyPlainFileGivesTheFrameOfThePage) {
-  Write("TOP.asc", "");
-  MakeHtmlPage(*fs_, clock_, base_, "LORD IGMS INSTALLED");
-  EXPECT_EQ(Read("TOP.htm"), Page("LORD IGMS INSTALLED", {}));
-}
-
-TEST_F(MakeHtmlPageTest, FindsThePlainFileWhateverItsLetterCase) {
-  Write("TOP.ASC", "row\r\n");
-  MakeHtmlPage(*fs_, clock_, base_, "T");
-  EXPECT_EQ(Read("TOP.htm"), Page("T", {"row"}));
-}
-
-TEST_F(MakeHtmlPageTest, WithoutAPlainFileWritesNothing) {
-  Write("TOP.ANS", "colour only\r\n");
-  MakeHtmlPage(*fs_, clock_, base_, "T");
-  EXPECT_EQ(Names(), (std::set<std::string>{"TOP.ANS"}));
-}
-
-TEST_F(MakeHtmlPageTest, APlainNameThatIsADirectoryWritesNothing) {
-  std::filesystem::create_directory(dir_ / "TOP.asc");
-  MakeHtmlPage(*fs_, clock_, base_, "T");
-  EXPECT_EQ(Names(), (std::set<std::string>{"TOP.asc"}));
-}
-
-TEST_F(MakeHtmlPageTest, ReplacesAnExistingPage) {
-  Write("TOP.htm", Page("OLD TITLE", std::vector<std::string>(40, "an older and longer line")));
-  Write("TOP.asc", "new\r\n");
-  MakeHtmlPage(*fs_, clock_, base_, "NEW");
-  EXPECT_EQ(Read("TOP.htm"), Page("NEW", {"new"}));
-}
-
-TEST_F(MakeHtmlPageTest, LocksThePageThenThePlainFileAndReleasesBothBeforeClosing) {
-  Write("TOP.asc", "row\r\n");
-  testing::LoggingFileSystem logged(*fs_);
-  MakeHtmlPage(logged, clock_, base_, "T");
-  EXPECT_THAT(logged.log,
-              ElementsAre("create TOP.htX", "create TOP.ASX", "open TOP.ASC", "create TOP.htm",
-                          "remove TOP.htX", "remove TOP.ASX", "close TOP.ASC"));
-}
-
-TEST_F(MakeHtmlPageTest, APageThatCannotBeCreatedStopsTheRun) {
-  Write("TOP.asc", "row\r\n");
-  std::filesystem::create_directory(dir_ / "TOP.htm");
-  try {
-    MakeHtmlPage(*fs_, clock_, base_, "T");
-    FAIL() << "no error";
-  } catch (const RunStop& e) {
-    EXPECT_EQ(e.code(), EISDIR);
-    EXPECT_THAT(e.line(), HasSubstr("creating " + dir_ / "TOP.htm"));
-  }
-}
-
-TEST_F(MakeHtmlPageTest, AFailingFileOperationStopsTheRun) {
-  struct Case {
-    const char* what;
-    std::function<void(FaultyFileSystem&)> fault;
-    std::function<void(testing::LoggingFileSystem&)> readFault;
-    int code;
-    std::string expected;
+// What a written line reads back as, with its CR LF, from a file read as a DOS
+// text file of at most `limit` bytes.
+TEST(ReadBackLinesTest, SplitsCutsAndEndsAsTheFileReads) {
+  const struct Case {
+    std::size_t limit;
+    std::vector<std::string> written;
+    std::vector<std::string> read;
   } cases[] = {
-      {"open plain", [](FaultyFileSystem& f) { f.FailOpenForReading(f.EndsWith(".asc"), EACCES); },
-       nullptr, EACCES, "reading " + dir_ / "TOP.asc"},
-      {"read plain", nullptr, [](testing::LoggingFileSystem& l) { l.readError = EIO; }, EIO,
-       "reading " + dir_ / "TOP.asc"},
-      {"first write", [](FaultyFileSystem& f) { f.FailWrite(f.EndsWith(".htm"), 1, ENOSPC); },
-       nullptr, ENOSPC, "writing " + dir_ / "TOP.htm"},
-      {"write of a copied line",
-       [](FaultyFileSystem& f) { f.FailWrite(f.EndsWith(".htm"), 6, ENOSPC); }, nullptr, ENOSPC,
-       "writing " + dir_ / "TOP.htm"},
-      {"close", [](FaultyFileSystem& f) { f.FailClose(f.EndsWith(".htm"), EIO); }, nullptr, EIO,
-       "closing " + dir_ / "TOP.htm"},
+      {100, {"row", "", " "}, {"row", "", " "}},
+      {100, {"a\r\nb", "c\rd\ne"}, {"a", "b", "c", "d", "e"}},
+      // A line break at a written line's end ends a line before the CR LF's empty one.
+      {100, {"a\r", "\n", "b\n"}, {"a", "", "", "", "b", ""}},
+      // A Ctrl-Z ends the text, inside a line or at its start.
+      {100,
+       {"ab\x1A"
+        "cd",
+        "more"},
+       {"ab"}},
+      {100, {"ab", "\x1A", "more"}, {"ab"}},
+      // The text ends with its first `limit` bytes, whole lines (5 bytes with
+      // their CR LF) or not.
+      {10, {"abc", "abc", "abc"}, {"abc", "abc"}},
+      {12, {"abc", "abc", "abc"}, {"abc", "abc", "ab"}},
+      {13, {"abc", "abc", "abc"}, {"abc", "abc", "abc"}},
+      {14, {"abc", "abc", "abc"}, {"abc", "abc", "abc"}},
+      {5, {"abc\rd", "more"}, {"abc", "d"}},
+      {3, {"", "", "x"}, {"", ""}},
+      {1000, {std::string(300, 'x') + "\ry"}, {std::string(255, 'x'), "y"}},
   };
   for (const Case& c : cases) {
-    Write("TOP.asc", "row\r\n");
-    FaultyFileSystem faulty(*fs_);
-    testing::LoggingFileSystem logged(faulty);
-    if (c.fault) c.fault(faulty);
-    if (c.readFault) c.readFault(logged);
-    try {
-      MakeHtmlPage(logged, clock_, base_, "T");
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const RunStop& e) {
-      EXPECT_EQ(e.code(), c.code) << c.what;
-      EXPECT_THAT(e.line(), HasSubstr(c.expected)) << c.what;
+    ReadBackLines lines(c.limit);
+    std::vector<std::string> read;
+    for (const std::string& line : c.written) {
+      for (const std::string_view back : lines.Add(line)) read.emplace_back(back);
     }
-    std::filesystem::remove_all(dir_.path());
-    std::filesystem::create_directory(dir_.path());
+    EXPECT_EQ(read, c.read) << c.limit << " " << ::testing::PrintToString(c.written);
   }
 }
 

@@ -19,7 +19,7 @@ void WriteScriptBulletin(BatchContext& run, const RhpScriptSettings& settings) {
   const Text255& listName = settings.listName;
   WriteColourLine(run.console, ColourText("    `0Writing `$") + listName + " `0bulletin `%... ");
   const Text255 base = AfterSemicolon(run.config[settings.slot].path);
-  BulletinFiles files(run, base);
+  BulletinFiles files(run, base, listName);
   // The title is centred by the list name's length alone; a long name gets no indent.
   const ColourText columnHeader = ColumnHeaderLine(settings.columns);
   files.WriteHeader({
@@ -44,7 +44,6 @@ void WriteScriptBulletin(BatchContext& run, const RhpScriptSettings& settings) {
     files.PauseStep();
   }
   files.Close();
-  WriteHtmlPage(run, base, listName);
 }
 
 }  // namespace veldrank

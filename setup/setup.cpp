@@ -91,6 +91,9 @@ void AskHtml(SetupContext& run) {
                   "  `!By default, `$VELDRANK.EXE `!will `@NOT `!create `#HTML Bulletins. ");
   WriteColourLine(console,
                   "  `!Pressing the `$ENTER `%or `$N `!keys is processed as a `@NO `!response. ");
+  WriteColourLine(console,
+                  "  `!Pressing `$C `!creates them in `%colour`!, as your callers see the "
+                  "bulletins. ");
   BlankLines(console, 1);
   WriteColour(console,
               "  `!Do you want `$VELDRANK `!to create `#HTML Bulletins`%? `0(y/N) `%: `$ ");
@@ -101,6 +104,13 @@ void AskHtml(SetupContext& run) {
     WriteColourLine(console, "  `%As requested, `$Veldrank `%will create `#HTML Bulletin Files.");
     html.enabled = true;
     html.path = "HTML TRUE";
+  } else if (key == 'C') {
+    WriteColourLine(console, "`$COLOUR");
+    BlankLines(console, 1);
+    WriteColourLine(
+        console, "  `%As requested, `$Veldrank `%will create `#HTML Bulletin Files `%in colour.");
+    html.enabled = true;
+    html.path = kColourPagesText;
   } else {
     WriteColourLine(console, "`$NO ");
     BlankLines(console, 1);

@@ -126,6 +126,8 @@ TEST(SetupMenuTest, AdjustmentsBeforeEachPass) {
       {"", true, "HTML FALSE", true, " - NOT USED - ", "HTML FALSE"},
       {"", false, "HTML FALSE", false, " - NOT USED - ", "HTML FALSE"},
       {"Ezycom", true, "", false, "Ezycom", "NOT CONFIGURED YET"},
+      {"Ezycom", true, "HTML COLOUR", false, "Ezycom", "HTML COLOUR"},
+      {"Ezycom", true, "html Colour", false, "Ezycom", "html Colour"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.software + "\" " + c.html);
@@ -175,6 +177,10 @@ TEST(SetupMenuTest, HtmlQuestion) {
        "  As requested, Veldrank will NOT create HTML Bulletin Files."},
       {"z", false, "HTML FALSE", "NO ",
        "  As requested, Veldrank will NOT create HTML Bulletin Files."},
+      {"c", true, "HTML COLOUR", "COLOUR",
+       "  As requested, Veldrank will create HTML Bulletin Files in colour."},
+      {"C", true, "HTML COLOUR", "COLOUR",
+       "  As requested, Veldrank will create HTML Bulletin Files in colour."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.key));
@@ -192,6 +198,7 @@ TEST(SetupMenuTest, HtmlQuestion) {
         "",
         "  By default, VELDRANK.EXE will NOT create HTML Bulletins. ",
         "  Pressing the ENTER or N keys is processed as a NO response. ",
+        "  Pressing C creates them in colour, as your callers see the bulletins. ",
         "",
         std::string("  Do you want VELDRANK to create HTML Bulletins? (y/N) :  ") + c.answer,
         "",

@@ -246,8 +246,12 @@ Slots EverySlot(const Sandbox& box) {
 }
 
 void AddDemoGameAndScripts(const Sandbox& box) {
+  box.BuildGame(Sandbox::ReadFile(std::string(VELDRANK_SOURCE_DIR) + "/demo/game.txt"));
+  AddDemoScripts(box);
+}
+
+void AddDemoScripts(const Sandbox& box) {
   const std::string demo = std::string(VELDRANK_SOURCE_DIR) + "/demo/";
-  box.BuildGame(Sandbox::ReadFile(demo + "game.txt"));
   for (const char* script : {"toughest.rhp", "armoury.rhp", "realm.rhp"}) {
     Sandbox::WriteFile(box.home() + "/" + UpperCased(script), Sandbox::ReadFile(demo + script));
   }

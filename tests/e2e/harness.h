@@ -110,6 +110,10 @@ Slots EverySlot(const Sandbox& box);
 /// home folder, under the names the configuration of EverySlot gives them.
 void AddDemoGameAndScripts(const Sandbox& box);
 
+/// The demo's three RHP scripts in the home folder, as AddDemoGameAndScripts
+/// puts them, for another game.
+void AddDemoScripts(const Sandbox& box);
+
 }  // namespace veldrank::e2e
 
 #endif  // VELDRANK_TESTS_E2E_HARNESS_H_

@@ -21,7 +21,7 @@ void AddScriptSlots(std::string& config) {
 
 }  // namespace
 
-std::string EverythingEnabled(std::string_view software) {
+std::string EverythingEnabled(std::string_view software, std::string_view pages) {
   static const char* const kBases[] = {"TOP",     "ROMANTIC", "KNIGHTS", "MYSTICS", "THIEVES",
                                        "SLAYERS", "MARRIAGE", "SUPER",   "MONEY"};
   std::string config;
@@ -31,7 +31,7 @@ std::string EverythingEnabled(std::string_view software) {
   AddSlot(config, true, "/bull/IGMS");
   AddScriptSlots(config);
   AddSlot(config, false, software);
-  AddSlot(config, true, "HTML TRUE");
+  AddSlot(config, true, pages);
   return config;
 }
 

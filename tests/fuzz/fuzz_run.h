@@ -13,9 +13,9 @@ namespace veldrank::fuzz {
 using NullConsole = veldrank::NullConsole;
 
 /// A configuration that enables every bulletin (base paths in /bull), with the
-/// game in /game, pause codes of `software`, HTML pages, and the script slots
-/// 12 to 18 naming RHP1.RHP to RHP7.RHP in /home.
-std::string EverythingEnabled(std::string_view software);
+/// game in /game, pause codes of `software`, HTML pages of slot 20's text
+/// `pages`, and the script slots 12 to 18 naming RHP1.RHP to RHP7.RHP in /home.
+std::string EverythingEnabled(std::string_view software, std::string_view pages = "HTML TRUE");
 
 /// A configuration with only the seven script slots enabled.
 std::string ScriptsOnly();

@@ -1,5 +1,5 @@
 // The whole batch run over a game whose files come from the fuzzer: PLAYER.DAT,
-// the two marriage files, 3RDPARTY.DAT and three note files.
+// the two marriage files, 3RDPARTY.DAT and three note files; plain or colour pages.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -15,11 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace veldrank;
   FuzzedDataProvider input(data, size);
   static const char* const kSoftware[] = {"Ezycom", "Renegade", "Wildcat!", "RemoteAccess", ""};
-  const char* software = kSoftware[input.ConsumeIntegralInRange<int>(0, 4)];
+  // One choice of ten: the BBS software, and plain or colour pages.
+  const int choice = input.ConsumeIntegralInRange<int>(0, 9);
+  const char* software = kSoftware[choice % 5];
+  const char* pages = choice < 5 ? "HTML TRUE" : "HTML COLOUR";
 
   MemoryFileSystem fs;
   for (const char* folder : {"/home", "/game", "/bull"}) fs.AddFolder(folder);
-  fs.AddFile("/home/VELDRANK.CFG", fuzz::EverythingEnabled(software));
+  fs.AddFile("/home/VELDRANK.CFG", fuzz::EverythingEnabled(software, pages));
   for (const char* name : {"/game/MARRAGE.DAT", "/game/MARBARD.DAT", "/game/3RDPARTY.DAT",
                            "/game/out.0", "/game/out.1", "/game/out.2"}) {
     if (input.ConsumeBool()) fs.AddFile(name, input.ConsumeRandomLengthString(300));

@@ -1,5 +1,6 @@
 # cmake -P: one batch run of each build over the game of FIXTURE, with every
-# bulletin, the demo's three scripts, pause codes and HTML pages switched on.
+# bulletin, the demo's three scripts, pause codes and HTML pages (colour pages
+# for some games) switched on.
 # Each build runs in a sandbox of its own; every file that either writes must
 # be in both, byte for byte the same, and both screens must read the same.
 #
@@ -67,6 +68,16 @@ if(NOT EXISTS "${description}")
   message(FATAL_ERROR "no fixture ${FIXTURE}: ${description}")
 endif()
 
+# setting_for_fixture(NAME DEFAULT): NAME is NAME_<fixture> where that is set,
+# else DEFAULT.
+function(setting_for_fixture name default)
+  if(DEFINED ${name}_${FIXTURE})
+    set(${name} "${${name}_${FIXTURE}}" PARENT_SCOPE)
+  else()
+    set(${name} "${default}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # A pause-code flavour per fixture, so that each BBS software's lines are seen.
 set(software_demo " - NOT USED - ")
 set(software_small "Ezycom")
@@ -74,11 +85,12 @@ set(software_player_rankings "Renegade")
 set(software_rankings "Wildcat!")
 set(software_file_order "RemoteAccess")
 set(software_crowd "Renegade")
-if(DEFINED software_${FIXTURE})
-  set(software "${software_${FIXTURE}}")
-else()
-  set(software "Wildcat!")
-endif()
+setting_for_fixture(software "Wildcat!")
+
+# Plain pages for most games, colour pages for some, so that both are compared.
+set(pages_demo "HTML COLOUR")
+set(pages_colour_names "html colour")
+setting_for_fixture(pages "HTML TRUE")
 
 # VELDRANK.CFG of a sandbox: every built-in bulletin into bulletins/, the game
 # directory (pause codes on), the three scripts, the BBS software, HTML pages.
@@ -106,7 +118,7 @@ function(write_config root system)
   foreach(slot RANGE 15 18)
     string(APPEND config "FALSE\r\n- Not Used -\r\n")
   endforeach()
-  string(APPEND config "FALSE\r\n${software}\r\nTRUE\r\nHTML TRUE\r\n")
+  string(APPEND config "FALSE\r\n${software}\r\nTRUE\r\n${pages}\r\n")
   # VELDRANK.CFG keeps 100 characters of a path.
   string(REGEX MATCHALL "[^\r\n]+" lines "${config}")
   foreach(line IN LISTS lines)
