@@ -46,18 +46,21 @@ BulletinFiles::BulletinFiles(BatchContext& run, std::string_view base, std::stri
     : run_(run),
       ansiPath_(std::string(base) + ".ANS"),
       plainPath_(std::string(base) + ".ASC"),
-      ansiLock_(run.fs, run.clock, ansiPath_),
+      pagePath_(run.htmlEnabled ? std::string(base) + ".htm" : std::string()),
+      locksSeenFree_(NoLockOf(
+          run.fs, run.htmlEnabled ? std::vector<std::string>{ansiPath_, plainPath_, pagePath_}
+                                  : std::vector<std::string>{ansiPath_, plainPath_})),
+      ansiLock_(run.fs, run.clock, ansiPath_, locksSeenFree_),
       ansi_(CreateReplacement(run, ansiPath_)),
-      plainLock_(run.fs, run.clock, plainPath_),
+      plainLock_(run.fs, run.clock, plainPath_, locksSeenFree_),
       plain_(CreateReplacement(run, plainPath_)) {
-  if (run.htmlEnabled) OpenPage(base, pageTitle);
+  if (run.htmlEnabled) OpenPage(pageTitle);
 }
 
 BulletinFiles::~BulletinFiles() = default;
 
-void BulletinFiles::OpenPage(std::string_view base, std::string_view title) {
-  pagePath_ = std::string(base) + ".htm";
-  pageLock_.emplace(run_.fs, run_.clock, pagePath_);
+void BulletinFiles::OpenPage(std::string_view title) {
+  pageLock_.emplace(run_.fs, run_.clock, pagePath_, locksSeenFree_);
   page_ = CreateReplacement(run_, pagePath_);
   pageText_ = run_.colourPages ? MakeColourPage() : MakePlainPage();
   pageText_->AppendOpening(title, &pageBytes_);

@@ -81,7 +81,7 @@ class BulletinFiles {
 
  private:
   // Takes the page's lock, creates it and writes its opening lines.
-  void OpenPage(std::string_view base, std::string_view title);
+  void OpenPage(std::string_view title);
   // Writes line_ and the line end into the .ANS file, and empties line_; the
   // page is handed the line first.
   void WriteAnsiLine(bool pauseCode = false);
@@ -98,6 +98,11 @@ class BulletinFiles {
   std::string line_;
   std::string ansiPath_;
   std::string plainPath_;
+  // The page's path, when HTML pages are on.
+  std::string pagePath_;
+  // Whether one look at the folder found none of the locks of the files: they
+  // are taken together, each then made at once.
+  bool locksSeenFree_;
   // In this order: each file is made under its own lock, and given up before it.
   HeldLock ansiLock_;
   std::unique_ptr<OutputFile> ansi_;
@@ -105,7 +110,6 @@ class BulletinFiles {
   std::unique_ptr<OutputFile> plain_;
   // The page, when HTML pages are on: its lock, its file, what makes its
   // bytes from the lines, and the bytes of one line.
-  std::string pagePath_;
   std::optional<HeldLock> pageLock_;
   std::unique_ptr<OutputFile> page_;
   std::unique_ptr<HtmlPage> pageText_;

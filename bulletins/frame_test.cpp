@@ -296,6 +296,26 @@ TEST_F(FrameTest, PageIsMadeUnderItsOwnLock) {
   EXPECT_THAT(t_.Read("TOP.htm"), ::testing::EndsWith("</HTML>\r\n"));
 }
 
+// The locks of a bulletin's files are looked for together, in any letter
+// case: one left by a stopped program under another case (each of the three
+// in turn) is waited out and removed, and every lock is taken.
+TEST_F(FrameTest, LockOfAnyOfItsFilesInAnotherCaseIsWaitedFor) {
+  t_.run.htmlEnabled = true;
+  for (const char* stale : {"top.anx", "Top.Asx", "TOP.HTX"}) {
+    { std::ofstream(t_.dir / stale) << ""; }
+    t_.clock.now = {};
+    {
+      BulletinFiles files(t_.run, base_, "T");
+      EXPECT_GE(t_.clock.now, kLockWait) << stale;
+      EXPECT_FALSE(std::filesystem::exists(t_.dir / stale)) << stale;
+      for (const char* lock : {"TOP.ANX", "TOP.ASX", "TOP.htX"}) {
+        EXPECT_TRUE(std::filesystem::exists(t_.dir / lock)) << stale << " " << lock;
+      }
+      files.Close();
+    }
+  }
+}
+
 // A page that cannot be made or written stops the run; the old page stays,
 // and neither a lock file nor a temporary file is left.
 TEST_F(FrameTest, PageErrorsStopTheRunAndKeepTheOldPage) {

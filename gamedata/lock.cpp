@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -63,6 +65,21 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
   CheckFileOperation(error, "creating lock file", fs, lock);
 }
 
+bool NoLockOf(FileSystem& fs, const std::vector<std::string>& paths) {
+  std::vector<std::string> locks;
+  locks.reserve(paths.size());
+  for (const std::string& path : paths) locks.push_back(LockFileName(path));
+  return !fs.AnyNamed(locks);
+}
+
+void AcquireLockSeenFree(FileSystem& fs, Clock& clock, std::string_view path) {
+  const std::string lock = LockFileName(path);
+  const int error = fs.CreateEmpty(lock);
+  if (error == 0) return;
+  if (error != EEXIST) CheckFileOperation(error, "creating lock file", fs, lock);
+  AcquireLock(fs, clock, path);  // another program took it meanwhile
+}
+
 // The lock is this program's, made a moment ago: it is removed straight away,
 // which is what the test for it would have found. Only a removal that fails
 // for another reason than the name being gone asks whether a file is there.
@@ -75,6 +92,16 @@ void ReleaseLock(FileSystem& fs, std::string_view path) {
 
 HeldLock::HeldLock(FileSystem& fs, Clock& clock, std::string_view path) : fs_(fs), path_(path) {
   AcquireLock(fs_, clock, path_);
+  held_ = true;
+}
+
+HeldLock::HeldLock(FileSystem& fs, Clock& clock, std::string_view path, bool seenFree)
+    : fs_(fs), path_(path) {
+  if (seenFree) {
+    AcquireLockSeenFree(fs_, clock, path_);
+  } else {
+    AcquireLock(fs_, clock, path_);
+  }
   held_ = true;
 }
 

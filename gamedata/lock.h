@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veldrank {
 
@@ -44,6 +45,14 @@ bool CanCreateFile(FileSystem& fs, std::string_view path);
 /// Throws RunStop ("removing lock file", "creating lock file") on a failure.
 void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path);
 
+/// Whether a look at their folder just now found none of the lock files of
+/// `paths` (files in one folder, taken together) in any letter case.
+bool NoLockOf(FileSystem& fs, const std::vector<std::string>& paths);
+
+/// AcquireLock for a lock that NoLockOf has just found absent: it is made at
+/// once, and waited for as AcquireLock does only when one appeared meanwhile.
+void AcquireLockSeenFree(FileSystem& fs, Clock& clock, std::string_view path);
+
 /// Deletes the lock file of `path` when it is there; does nothing otherwise.
 /// Throws RunStop ("deleting") when a lock file is there and its removal fails.
 void ReleaseLock(FileSystem& fs, std::string_view path);
@@ -55,6 +64,8 @@ void ReleaseLock(FileSystem& fs, std::string_view path);
 class HeldLock {
  public:
   HeldLock(FileSystem& fs, Clock& clock, std::string_view path);
+  /// With `seenFree`, taken with AcquireLockSeenFree.
+  HeldLock(FileSystem& fs, Clock& clock, std::string_view path, bool seenFree);
   ~HeldLock();
   HeldLock(const HeldLock&) = delete;
   HeldLock& operator=(const HeldLock&) = delete;

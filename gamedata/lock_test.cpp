@@ -262,6 +262,23 @@ TEST_F(LockTest, HostWaitEndsWhenTheOwnerRemovesItsLock) {
   EXPECT_LE(counting.tests.load(), 4);
 }
 
+// A lock seen free by a look at its folder is made at once; one that another
+// program made since that look is waited for as any other.
+TEST_F(LockTest, LockSeenFreeIsMadeAtOnceUnlessOneAppearedMeanwhile) {
+  ASSERT_TRUE(NoLockOf(*fs_, {data_}));
+  LoggingFileSystem logged(*fs_);
+  AcquireLockSeenFree(logged, clock_, data_);
+  EXPECT_THAT(logged.log, ElementsAre("create PLAYER.DAX"));
+  EXPECT_EQ(clock_.now, std::chrono::nanoseconds{0});
+  EXPECT_FALSE(NoLockOf(*fs_, {dir_ / "OTHER.DAT", data_}));
+
+  LoggingFileSystem again(*fs_);
+  AcquireLockSeenFree(again, clock_, data_);  // the first one is another program's now
+  EXPECT_GE(clock_.now, kLockWait);
+  EXPECT_THAT(again.log,
+              ElementsAre("create PLAYER.DAX", "remove PLAYER.DAX", "create PLAYER.DAX"));
+}
+
 TEST_F(LockTest, WaitIsCountedFromItsOwnStartNotFromClockZero) {
   Write(lock_, "");
   clock_.now = std::chrono::hours(23) + std::chrono::minutes(59) + std::chrono::seconds(59);

@@ -163,6 +163,11 @@ class FileSystem {
   /// claimed. Returns 0 when removed, EBUSY when claimed, or the error number
   /// (ENOENT when there is nothing, EISDIR for a folder).
   virtual int RemoveLeftover(std::string_view path) = 0;
+  /// Whether any of `paths`, names in one folder, names something there in any
+  /// letter case, found in one look at the folder: for a caller about to take
+  /// several lock files together. False means none of them is there in any
+  /// form; true that one may be, to be tested on its own (CanRead).
+  virtual bool AnyNamed(const std::vector<std::string>& paths) = 0;
   /// A watch on the folder that `path` is in, set when this returns, so that a
   /// change made after the call ends a Wait. nullptr where the system cannot
   /// tell of changes (a network or user-space file system, no watch to be had):
@@ -209,6 +214,7 @@ class FileSystemWrapper : public FileSystem {
     return target_.Rename(from, to);
   }
   int RemoveLeftover(std::string_view path) override { return target_.RemoveLeftover(path); }
+  bool AnyNamed(const std::vector<std::string>& paths) override { return target_.AnyNamed(paths); }
   std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) override {
     return target_.WatchFolderOf(path);
   }

@@ -203,6 +203,34 @@ TYPED_TEST(FileSystemContractTest, FindsNamesInAnyLetterCase) {
 
 // Lookup gives the host path and what is there in one look; the last part of
 // a file found takes its letter case on the disk, a missing one is kept.
+// Several lock names in one folder tested in one look: any of them there in
+// any letter case is found; none there, none found. A folder of more names
+// than a first look reads is looked through whole.
+TYPED_TEST(FileSystemContractTest, AnyNamedFindsAnyOfSeveralNamesInAnyLetterCase) {
+  this->files.MakeFolder("Bbs/bull");
+  this->files.WriteFile("Bbs/bull/top.asx", "");
+  this->files.MakeFolder("Bbs/big");
+  for (int i = 0; i < 400; ++i) this->files.WriteFile("Bbs/big/other" + std::to_string(i), "");
+  this->files.WriteFile("Bbs/big/zz.anx", "");
+  struct Case {
+    std::vector<std::string> paths;
+    bool any;
+  } cases[] = {
+      {{this->Dos("BBS/BULL/TOP.ANX"), this->Dos("BBS/BULL/TOP.ASX")}, true},
+      {{this->Dos("Bbs/bull/top.asx")}, true},
+      {{this->Dos("BBS/BULL/TOP.ANX"), this->Dos("BBS/BULL/TOP.htX")}, false},
+      {{this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/ZZ.ANX")}, true},
+      {{this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/TOP.ASX")}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(this->fs().AnyNamed(c.paths), c.any) << (c.paths.empty() ? "" : c.paths.back());
+  }
+  // Made since the last look, in another letter case: seen by the next.
+  this->files.WriteFile("Bbs/big/Top.Asx", "");
+  EXPECT_TRUE(this->fs().AnyNamed({this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/TOP.ASX")}));
+}
+
 TYPED_TEST(FileSystemContractTest, LookupTellsWhatIsThere) {
   this->files.MakeFolder("Bbs/lord");
   this->files.WriteFile("Bbs/lord/player.dat", "records");

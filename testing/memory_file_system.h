@@ -121,6 +121,12 @@ class MemoryFileSystem : public FileSystem {
     }
     return 0;
   }
+  bool AnyNamed(const std::vector<std::string>& paths) override {
+    for (const std::string& path : paths) {
+      if (Exists(path)) return true;
+    }
+    return false;
+  }
   // Nothing else changes a memory file system while a wait goes on.
   std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view) override { return nullptr; }
   int RemoveLeftover(std::string_view path) override {

@@ -189,6 +189,58 @@ std::optional<std::string> CaseBlindPaths::FindCaseBlind(const std::string& dire
   return ScanCaseBlind(path, name, static_cast<std::size_t>(-1), listed, &cut);
 }
 
+// Bytes asked for in the first look at a folder: about kWatchedFolderEntries
+// entries of a usual name, so that a large folder costs little more than them.
+constexpr std::size_t kFirstLookBytes = (CaseBlindPaths::kWatchedFolderEntries + 1) * 48;
+
+bool CaseBlindPaths::AnyNamed(const std::vector<std::string>& paths) {
+  if (paths.empty()) return false;
+  std::vector<NewName> names;
+  names.reserve(paths.size());
+  for (const std::string& path : paths) {
+    names.push_back(SplitNewName(path));
+    if (!names.back().named || names.back().folder != names.front().folder) return true;
+  }
+  // The folder as given, and else found case-blind: one with none of the
+  // names is read once, whatever its size, before a watch is set on it.
+  std::string folder = names.front().folderAsGiven;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::string path = folder.empty() ? "." : folder;
+    if (const NameSet* known = indexes_.Known(path)) {
+      for (const NewName& name : names) {
+        if (known->Find(name.last)) return true;
+      }
+      return false;
+    }
+    std::size_t entries = 0;
+    bool found = false;
+    const int error = ForEachEntry(
+        path,
+        [&](std::string_view entry) {
+          for (const NewName& name : names) {
+            found = found || EqualIgnoringAsciiCase(entry, name.last);
+          }
+          return !found && ++entries <= kWatchedFolderEntries;
+        },
+        kFirstLookBytes);
+    if (error == 0) {
+      if (found) return true;
+      if (entries <= kWatchedFolderEntries) return false;
+      // A large folder: the lookups that set its watch answer.
+      for (const NewName& name : names) {
+        bool listed = false;
+        if (FindCaseBlind(folder, name.last, &listed) || !listed) return true;
+      }
+      return false;
+    }
+    if (error != ENOENT || names.front().folder.empty()) return true;
+    const std::string resolved = HostPath(names.front().folder);
+    if (resolved == folder) return true;
+    folder = resolved;
+  }
+  return true;
+}
+
 int CaseBlindPaths::ListNames(const std::string& folder, std::vector<std::string>* names) {
   const std::string path = folder.empty() ? "." : folder;
   if (const NameSet* known = indexes_.Known(path)) {

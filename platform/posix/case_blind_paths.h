@@ -97,6 +97,14 @@ class CaseBlindPaths {
     return Resolve(path, &found);
   }
 
+  /// Whether any of `paths`, names in one folder, names something there in
+  /// any letter case, in one look at the folder: its listing when it is
+  /// watched, else one read of it (a folder found large is watched from then
+  /// on, as a lookup would). Paths in different folders are looked up one by
+  /// one. A folder that cannot be read counts as holding them, so that the
+  /// caller tests each on its own.
+  bool AnyNamed(const std::vector<std::string>& paths);
+
   /// The names in the folder at the host path `folder`: from its listing when
   /// it is watched, read otherwise. Returns 0 or the error number.
   int ListNames(const std::string& folder, std::vector<std::string>* names);

@@ -336,6 +336,14 @@ class WindowsFileSystem : public FileSystem {
     return 0;
   }
 
+  // The system finds names without regard to letter case itself.
+  bool AnyNamed(const std::vector<std::string>& paths) override {
+    for (const std::string& path : paths) {
+      if (Exists(path)) return true;
+    }
+    return false;
+  }
+
   std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) override {
     std::wstring wide;
     if (WidePath(path, &wide) != 0) return nullptr;
