@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -195,50 +197,49 @@ constexpr std::size_t kFirstLookBytes = (CaseBlindPaths::kWatchedFolderEntries +
 
 bool CaseBlindPaths::AnyNamed(const std::vector<std::string>& paths) {
   if (paths.empty()) return false;
-  std::vector<NewName> names;
+  std::vector<std::string> names;
   names.reserve(paths.size());
+  const NewName first = SplitNewName(paths.front());
   for (const std::string& path : paths) {
-    names.push_back(SplitNewName(path));
-    if (!names.back().named || names.back().folder != names.front().folder) return true;
+    NewName name = SplitNewName(path);
+    if (!name.named || name.folder != first.folder) return true;
+    names.push_back(std::move(name.last));
   }
-  // The folder as given, and else found case-blind: one with none of the
-  // names is read once, whatever its size, before a watch is set on it.
-  std::string folder = names.front().folderAsGiven;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::string path = folder.empty() ? "." : folder;
-    if (const NameSet* known = indexes_.Known(path)) {
-      for (const NewName& name : names) {
-        if (known->Find(name.last)) return true;
-      }
-      return false;
-    }
-    std::size_t entries = 0;
-    bool found = false;
-    const int error = ForEachEntry(
-        path,
-        [&](std::string_view entry) {
-          for (const NewName& name : names) {
-            found = found || EqualIgnoringAsciiCase(entry, name.last);
-          }
-          return !found && ++entries <= kWatchedFolderEntries;
-        },
-        kFirstLookBytes);
-    if (error == 0) {
-      if (found) return true;
-      if (entries <= kWatchedFolderEntries) return false;
-      // A large folder: the lookups that set its watch answer.
-      for (const NewName& name : names) {
-        bool listed = false;
-        if (FindCaseBlind(folder, name.last, &listed) || !listed) return true;
-      }
-      return false;
-    }
-    if (error != ENOENT || names.front().folder.empty()) return true;
-    const std::string resolved = HostPath(names.front().folder);
-    if (resolved == folder) return true;
-    folder = resolved;
+  // The folder as given, and else found case-blind.
+  int error = 0;
+  const bool any = AnyInFolder(first.folderAsGiven, names, &error);
+  if (error != ENOENT || first.folder.empty()) return any;
+  const std::string found = HostPath(first.folder);
+  return found == first.folderAsGiven || AnyInFolder(found, names, &error);
+}
+
+// One look at a folder: its listing when it is watched; else one read, which a
+// large folder cuts short for the lookups that set its watch. A folder that
+// cannot be read counts as holding a name (*error says why).
+bool CaseBlindPaths::AnyInFolder(const std::string& folder, const std::vector<std::string>& names,
+                                 int* error) {
+  const std::string path = folder.empty() ? "." : folder;
+  if (const NameSet* known = indexes_.Known(path)) {
+    return std::any_of(names.begin(), names.end(),
+                       [known](const std::string& name) { return known->Find(name).has_value(); });
   }
-  return true;
+  std::size_t entries = 0;
+  bool found = false;
+  *error = ForEachEntry(
+      path,
+      [&](std::string_view entry) {
+        found = std::any_of(names.begin(), names.end(), [entry](const std::string& name) {
+          return EqualIgnoringAsciiCase(entry, name);
+        });
+        return !found && ++entries <= kWatchedFolderEntries;
+      },
+      kFirstLookBytes);
+  if (*error != 0 || found) return true;
+  if (entries <= kWatchedFolderEntries) return false;
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+    bool listed = false;
+    return FindCaseBlind(folder, name, &listed).has_value() || !listed;
+  });
 }
 
 int CaseBlindPaths::ListNames(const std::string& folder, std::vector<std::string>* names) {

@@ -120,6 +120,7 @@ class CaseBlindPaths {
   static NewName SplitNewName(std::string_view path);
   std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name,
                                            bool* listed);
+  bool AnyInFolder(const std::string& folder, const std::vector<std::string>& names, int* error);
   std::string ResolveParts(const SplitPath& split, bool* found, bool missingAsGiven,
                            std::optional<struct stat>* info);
   std::optional<std::string> ResolveInFolder(const SplitPath& split, bool* found,
