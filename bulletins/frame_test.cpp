@@ -307,10 +307,14 @@ TEST_F(FrameTest, LockOfAnyOfItsFilesInAnotherCaseIsWaitedFor) {
     {
       BulletinFiles files(t_.run, base_, "T");
       EXPECT_GE(t_.clock.now, kLockWait) << stale;
-      EXPECT_FALSE(std::filesystem::exists(t_.dir / stale)) << stale;
-      for (const char* lock : {"TOP.ANX", "TOP.ASX", "TOP.htX"}) {
-        EXPECT_TRUE(std::filesystem::exists(t_.dir / lock)) << stale << " " << lock;
+      // By the names listed: a case-blind system finds the stale name in the new lock's.
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(t_.dir.path())) {
+        if (entry.path().filename().string().ends_with("X")) {
+          names.push_back(entry.path().filename().string());
+        }
       }
+      EXPECT_THAT(names, ::testing::UnorderedElementsAre("TOP.ANX", "TOP.ASX", "TOP.htX")) << stale;
       files.Close();
     }
   }
