@@ -209,6 +209,25 @@ bool Read(const std::string& path) {
   return got == 0;
 }
 
+// The whole of a file, in as few reads as its size allows.
+bool ReadWhole(const std::string& path, std::string* bytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool done = fstat(fd, &info) == 0;
+  if (done) {
+    bytes->resize(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (done && got < bytes->size()) {
+      const ssize_t part = read(fd, bytes->data() + got, bytes->size() - got);
+      done = part > 0;
+      if (done) got += static_cast<std::size_t>(part);
+    }
+  }
+  close(fd);
+  return done;
+}
+
 bool Replace(const std::string& target, std::string_view bytes) {
   struct stat old;
   const mode_t mode = lstat(target.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0666;
@@ -268,8 +287,10 @@ int main(int argc, char** argv) {
   while (std::getline(plan, line)) {
     const std::vector<std::string> fields = Fields(line);
     if (line.starts_with("B\t") && fields.size() == 1) {
-      std::ifstream in(fields[0], std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (!ReadWhole(fields[0], &bytes)) {
+        std::fprintf(stderr, "required_ops: cannot read %s\n", fields[0].c_str());
+        return 2;
+      }
     } else if (line == "G") {
       groups.emplace_back();
     } else if (line.starts_with("R\t") && fields.size() == 1 && !groups.empty()) {
