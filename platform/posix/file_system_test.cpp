@@ -473,7 +473,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"LargeWithoutAWatch", 1000, NoWatchToBeHad},
                       FolderCase{"LargeOnANetworkFileSystem", 1000, OnANetworkFileSystem},
                       FolderCase{"LargeWithItsNoticesLost", 1000, NoticeQueueRunsOver}),
-    [](const ::testing::TestParamInfo<FolderCase>& param) { return std::string(param.param.what); });
+    [](const ::testing::TestParamInfo<FolderCase>& param) {
+      return std::string(param.param.what);
+    });
 
 // The first lookup in a large folder reads only part of it before watching it;
 // a name anywhere in the folder is found all the same, each time by a file
@@ -509,7 +511,6 @@ TEST_F(PosixFileSystemTest, LookupReadsTheAttributesAReplacementKeeps) {
   EXPECT_EQ(fs->Lookup(dir / "LINK.BAT", &host, &attributes), EINVAL);
   EXPECT_EQ(host, dir / "link.bat");
 }
-
 
 // A durable replacement (VELDRANK.CFG, the start-up batch file) reaches the
 // disk before it takes the old file's place: the new file's fsync comes
@@ -712,9 +713,9 @@ TEST_F(PosixFileSystemTest, AFifoPutInPlaceBeforeTheOpenIsNeverWaitedFor) {
           unlink(path.c_str());
           WriteHostFile(path, "records");
           int error = 0;
-          refused = refused && (round == 0 ? steered->OpenForReading(path, &error) == nullptr &&
-                                                 error == ENXIO
-                                           : !steered->CanRead(path));
+          refused = refused &&
+                    (round == 0 ? steered->OpenForReading(path, &error) == nullptr && error == ENXIO
+                                : !steered->CanRead(path));
         }
         std::_Exit(refused ? 0 : 1);
       },
