@@ -657,6 +657,16 @@ TEST_F(PosixFileSystemTest, ARunThatIsNotRootKeepsTheGroup) {
   }
 }
 
+// A lock wait in a folder on a network file system polls: the kernel would
+// tell of no change made on another machine, and a watch would sleep through
+// the lock's removal.
+TEST_F(PosixFileSystemTest, NoWatchIsSetOnANetworkFileSystem) {
+  SteeredCalls calls;
+  EXPECT_NE(MakePosixFileSystem(calls)->WatchFolderOf(dir / "PLAYER.DAX"), nullptr);
+  OnANetworkFileSystem(calls);
+  EXPECT_EQ(MakePosixFileSystem(calls)->WatchFolderOf(dir / "PLAYER.DAX"), nullptr);
+}
+
 // Whether the process is asleep (in a call that waits).
 bool Asleep(pid_t process) {
   std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
