@@ -471,6 +471,35 @@ TYPED_TEST(FileSystemContractTest, AFileBeingWrittenIsNeverTakenForALeftover) {
   EXPECT_EQ(this->files.Names(), std::set<std::string>{"TOP.ANS"});
 }
 
+// A replacement's temporary file stays claimed up to the moment it is moved
+// into place: another run that looks for leftovers just before the rename
+// leaves it, so that it never puts this run's unfinished file in place.
+TYPED_TEST(FileSystemContractTest, ATemporaryFileIsClaimedUpToItsRename) {
+  class LookingBeforeRename : public FileSystemWrapper {
+   public:
+    LookingBeforeRename(FileSystem& target, FileSystem& other)
+        : FileSystemWrapper(target), other_(other) {}
+    int Rename(std::string_view from, std::string_view to) override {
+      found.push_back(other_.RemoveLeftover(from));
+      return FileSystemWrapper::Rename(from, to);
+    }
+    std::vector<int> found;
+
+   private:
+    FileSystem& other_;
+  };
+  this->files.WriteFile("TOP.ANS", "old");
+  const std::unique_ptr<FileSystem> other = this->files.Another();
+  LookingBeforeRename fs(this->fs(), *other);
+  int error = -1;
+  std::unique_ptr<OutputFile> file = fs.Replace(this->Dos("TOP.ANS"), {}, &error);
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(file->Write("new"), 0);
+  EXPECT_EQ(file->Close(), 0);
+  EXPECT_EQ(fs.found, std::vector<int>{EBUSY});
+  EXPECT_EQ(this->files.ReadFile("TOP.ANS"), "new");
+}
+
 // A file made by CreateNew is claimed while its object lives, in this program
 // and in every other, and RemoveLeftover leaves it; a leftover goes, and a
 // lock file, which is never claimed.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/posix/folder_index.h"
+#include "platform/posix/host_calls.h"
 
 namespace veldrank {
 
@@ -45,6 +46,11 @@ std::string JoinPath(const std::string& base, std::string_view part);
 class CaseBlindPaths {
  public:
   static constexpr std::size_t kWatchedFolderEntries = 256;
+
+  /// The system calls that a test may choose the outcome of go through `calls`.
+  explicit CaseBlindPaths(HostCalls& calls) : calls_(calls), indexes_(calls) {}
+
+  HostCalls& calls() const { return calls_; }
 
   /// The host path that names what `path` names when every part of it exists
   /// in the letter case given: the text mapped, without empty parts.
@@ -128,6 +134,7 @@ class CaseBlindPaths {
   std::string ResolveEachPart(const SplitPath& split, bool* found,
                               std::optional<struct stat>* info);
 
+  HostCalls& calls_;
   FolderIndexes indexes_;
 };
 

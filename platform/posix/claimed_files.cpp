@@ -22,9 +22,9 @@ constexpr int kCreateAttempts = 3;
 
 // Claims the open file: 0, EWOULDBLOCK when another open file has the claim,
 // or the error number (on a file system without such locks, say).
-int TryClaim(int fd) {
+int TryClaim(HostCalls& calls, int fd) {
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (calls.Flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
     if (errno != EINTR) return errno;
   }
 }
@@ -71,7 +71,7 @@ int MakeFile(CaseBlindPaths& names, std::string_view path, mode_t mode, bool cla
     made->fd = CreateExclusive(names, path, mode, &made->host, &error);
     if (made->fd < 0) return error;
     if (!claimed) return 0;
-    const int claim = TryClaim(made->fd);
+    const int claim = TryClaim(names.calls(), made->fd);
     if (claim != 0 && claim != EWOULDBLOCK) return 0;  // no such locks here: not claimed
     struct stat opened;
     if (claim == 0 && StillNamed(made->fd, made->host, &opened)) {
@@ -96,11 +96,11 @@ int MakeFile(CaseBlindPaths& names, std::string_view path, mode_t mode, bool cla
 
 // The lock taken here is the test: one that another program holds means the
 // file is being written.
-int RemoveUnclaimed(const std::string& host, const struct stat& named) {
+int RemoveUnclaimed(HostCalls& calls, const std::string& host, const struct stat& named) {
   if (!S_ISREG(named.st_mode)) return RemoveMadeFile(host);
   const int fd = OpenRetrying(host, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
   if (fd < 0) return RemoveIfOld(host, named);
-  const int claim = TryClaim(fd);
+  const int claim = TryClaim(calls, fd);
   int error = EBUSY;  // claimed, or the name leads elsewhere now: to someone else's file
   struct stat opened;
   if (claim != 0 && claim != EWOULDBLOCK) {

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/posix/case_blind_paths.h"
+#include "platform/posix/host_calls.h"
 
 namespace veldrank {
 
@@ -47,7 +48,7 @@ int MakeFile(CaseBlindPaths& names, std::string_view path, mode_t mode, bool cla
 /// program claims it: 0 when removed, EBUSY when claimed, or the error number.
 /// A link, FIFO, device or socket is nothing being written, and is removed
 /// without being opened.
-int RemoveUnclaimed(const std::string& host, const struct stat& named);
+int RemoveUnclaimed(HostCalls& calls, const std::string& host, const struct stat& named);
 
 /// Removes a host path and drops it from the cleanup list, one step for an
 /// ending signal. Returns 0 or the error number.

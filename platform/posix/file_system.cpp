@@ -28,6 +28,7 @@
 #include "platform/posix/descriptor.h"
 #include "platform/posix/folder_index.h"
 #include "platform/posix/folder_watch.h"
+#include "platform/posix/host_calls.h"
 
 namespace veldrank {
 
@@ -77,7 +78,7 @@ class PosixInputFile : public InputFile {
 // RemoveLeftover removes the file.
 class PosixOutputFile : public BufferedOutputFile {
  public:
-  PosixOutputFile(int fd, int claim) : fd_(fd), claim_(claim) {}
+  PosixOutputFile(HostCalls& calls, int fd, int claim) : calls_(calls), fd_(fd), claim_(claim) {}
   ~PosixOutputFile() override {
     if (fd_ >= 0) Close();
     if (claim_ >= 0) CloseDescriptor(claim_);
@@ -88,7 +89,7 @@ class PosixOutputFile : public BufferedOutputFile {
   int Sync() override {
     if (fd_ < 0) return EBADF;
     if (const int error = FlushBuffer(); error != 0) return error;
-    while (fsync(fd_) != 0) {
+    while (calls_.Fsync(fd_) != 0) {
       if (errno != EINTR) return Fail(errno);
     }
     return 0;
@@ -118,6 +119,7 @@ class PosixOutputFile : public BufferedOutputFile {
   }
 
  private:
+  HostCalls& calls_;
   int fd_;
   int claim_;
 };
@@ -130,7 +132,7 @@ int NotRegular(const struct stat& info) { return S_ISDIR(info.st_mode) ? EISDIR 
 // between the test and the open would wait for a writer) nor takes a terminal
 // as the controlling one; what was opened is checked again. Returns the
 // descriptor of a regular file, or -1 with *error set.
-int OpenRegularForReading(const std::string& path, int* error) {
+int OpenRegularForReading(HostCalls& calls, const std::string& path, int* error) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) {
     *error = errno;
@@ -140,7 +142,7 @@ int OpenRegularForReading(const std::string& path, int* error) {
     *error = NotRegular(info);
     return -1;
   }
-  const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  const int fd = calls.OpenForReading(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *error = errno;
     return -1;
@@ -186,6 +188,13 @@ int ErrnoOf(int result) { return result == 0 ? 0 : errno; }
 
 class PosixFileSystem : public FileSystem {
  public:
+  // With the system calls themselves, or a test's.
+  explicit PosixFileSystem(HostCalls* given)
+      : own_(given == nullptr ? std::make_unique<HostCalls>() : nullptr),
+        calls_(given == nullptr ? *own_ : *given),
+        names_(calls_),
+        lockWaits_(calls_) {}
+
   std::string HostPath(std::string_view path) override { return names_.HostPath(path); }
 
   int Lookup(std::string_view path, std::string* hostPath, FileAttributes* attributes) override {
@@ -243,7 +252,7 @@ class PosixFileSystem : public FileSystem {
         return nullptr;
       }
     }
-    return std::make_unique<PosixOutputFile>(made.fd, made.claim);
+    return std::make_unique<PosixOutputFile>(calls_, made.fd, made.claim);
   }
 
   int CreateEmpty(std::string_view path) override {
@@ -260,7 +269,7 @@ class PosixFileSystem : public FileSystem {
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : host.substr(0, slash));
     // A folder whose changes this host may not see is polled instead.
-    if (ChangesUnseen(folder)) return nullptr;
+    if (calls_.ChangesUnseen(folder)) return nullptr;
     return lockWaits_.Watch(folder);
   }
 
@@ -272,7 +281,7 @@ class PosixFileSystem : public FileSystem {
     });
     if (error != 0) return error;
     if (S_ISDIR(named.st_mode)) return EISDIR;
-    return RemoveUnclaimed(host, named);
+    return RemoveUnclaimed(calls_, host, named);
   }
 
   std::string FinalPath(std::string_view path) override {
@@ -311,8 +320,8 @@ class PosixFileSystem : public FileSystem {
     std::string hostFrom;
     std::string hostTo;
     const int error = names_.AtExistingName(from, &hostFrom, [&](const std::string& source) {
-      return names_.AtNewName(to, &hostTo, [&source](const std::string& target) {
-        return ErrnoOf(rename(source.c_str(), target.c_str()));
+      return names_.AtNewName(to, &hostTo, [this, &source](const std::string& target) {
+        return ErrnoOf(calls_.Rename(source, target));
       });
     });
     if (error == 0) DropFromCleanup(hostFrom);
@@ -334,20 +343,28 @@ class PosixFileSystem : public FileSystem {
   int OpenForReadingFound(std::string_view path, int* error) {
     std::string host;
     int fd = -1;
-    *error = names_.AtExistingName(path, &host, [&fd](const std::string& at) {
+    *error = names_.AtExistingName(path, &host, [this, &fd](const std::string& at) {
       int failed = 0;
-      fd = OpenRegularForReading(at, &failed);
+      fd = OpenRegularForReading(calls_, at, &failed);
       return failed;
     });
     return *error == 0 ? fd : -1;
   }
 
+  std::unique_ptr<HostCalls> own_;
+  HostCalls& calls_;
   CaseBlindPaths names_;
   FolderWatches lockWaits_;
 };
 
 }  // namespace
 
-std::unique_ptr<FileSystem> MakeHostFileSystem() { return std::make_unique<PosixFileSystem>(); }
+std::unique_ptr<FileSystem> MakeHostFileSystem() {
+  return std::make_unique<PosixFileSystem>(nullptr);
+}
+
+std::unique_ptr<FileSystem> MakePosixFileSystem(HostCalls& calls) {
+  return std::make_unique<PosixFileSystem>(&calls);
+}
 
 }  // namespace veldrank

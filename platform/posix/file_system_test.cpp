@@ -1,22 +1,31 @@
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/file_system.h"
+#include "platform/posix/host_calls.h"
 #include "testing/host_files_for_tests.h"
 #include "testing/temp_dir.h"
 
@@ -30,6 +39,78 @@ std::string AsDosPath(const std::string& hostPath) {
     if (c == '/') c = '\\';
   }
   return dos;
+}
+
+// The system calls as a test steers them: a hook that is set is called in the
+// call's place (and may make the call itself through HostCalls::).
+class SteeredCalls : public HostCalls {
+ public:
+  std::function<int(int fd)> fsync;
+  std::function<int(const std::string& from, const std::string& to)> rename;
+  std::function<int(int fd, int operation)> flock;
+  std::function<int(const std::string& path, int flags)> openForReading;
+  std::function<int(int notices, const std::string& folder, std::uint32_t mask)> addWatch;
+  std::function<ssize_t(int notices, void* buffer, std::size_t size)> readNotices;
+  std::function<bool(const std::string& folder)> changesUnseen;
+
+  int Fsync(int fd) override { return fsync ? fsync(fd) : HostCalls::Fsync(fd); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return rename ? rename(from, to) : HostCalls::Rename(from, to);
+  }
+  int Flock(int fd, int operation) override {
+    return flock ? flock(fd, operation) : HostCalls::Flock(fd, operation);
+  }
+  int OpenForReading(const std::string& path, int flags) override {
+    return openForReading ? openForReading(path, flags) : HostCalls::OpenForReading(path, flags);
+  }
+  int AddWatch(int notices, const std::string& folder, std::uint32_t mask) override {
+    return addWatch ? addWatch(notices, folder, mask) : HostCalls::AddWatch(notices, folder, mask);
+  }
+  ssize_t ReadNotices(int notices, void* buffer, std::size_t size) override {
+    return readNotices ? readNotices(notices, buffer, size)
+                       : HostCalls::ReadNotices(notices, buffer, size);
+  }
+  bool ChangesUnseen(const std::string& folder) override {
+    return changesUnseen ? changesUnseen(folder) : HostCalls::ChangesUnseen(folder);
+  }
+};
+
+// The ways a folder's names can reach the lookup, each steered into place.
+void NoSteering(SteeredCalls&) {}
+void NoWatchToBeHad(SteeredCalls& calls) {
+  calls.addWatch = [](int, const std::string&, std::uint32_t) {
+    errno = ENOSPC;  // the user's watches used up
+    return -1;
+  };
+}
+// Changes made on another machine: the kernel tells of none.
+void OnANetworkFileSystem(SteeredCalls& calls) {
+  calls.changesUnseen = [](const std::string&) { return true; };
+  calls.readNotices = [&calls](int notices, void* buffer, std::size_t size) -> ssize_t {
+    while (calls.HostCalls::ReadNotices(notices, buffer, size) > 0) {
+    }
+    errno = EAGAIN;
+    return -1;
+  };
+}
+// Every notice lost, and the loss told, as when the kernel's queue runs over.
+void NoticeQueueRunsOver(SteeredCalls& calls) {
+  calls.readNotices = [&calls](int notices, void* buffer, std::size_t size) -> ssize_t {
+    const ssize_t got = calls.HostCalls::ReadNotices(notices, buffer, size);
+    if (got <= 0) return got;
+    inotify_event overflow{};
+    overflow.wd = -1;
+    overflow.mask = IN_Q_OVERFLOW;
+    std::memcpy(buffer, &overflow, sizeof overflow);
+    return static_cast<ssize_t>(sizeof overflow);
+  };
+}
+
+// The inode number of what the host path names, a link not followed.
+std::string InodeAt(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return "<none>";
+  return std::to_string(info.st_ino);
 }
 
 // What the POSIX file system alone promises; the promises of every file system
@@ -302,45 +383,59 @@ TEST_F(PosixFileSystemTest, RemoveLeftoverOfLinksNamesAndClosedFiles) {
 // another program made or removed, in any letter case, before a lookup began is
 // seen by that lookup, also a rename into the folder and a folder replaced.
 // A small folder is read at each lookup; one of a thousand entries is watched
-// after its first lookup, and must see the same.
+// after its first lookup, and must see the same, and so must one that cannot be
+// watched, one on a network file system (whose changes the kernel does not
+// tell of) and one whose notices are lost. Of several letter-case variants of
+// the name, each picks the same.
+struct FolderCase {
+  const char* what;
+  int entries;
+  void (*steer)(SteeredCalls&);
+};
+
 class CaseBlindLookupTest : public PosixFileSystemTest,
-                            public ::testing::WithParamInterface<int> {};
+                            public ::testing::WithParamInterface<FolderCase> {};
 
 TEST_P(CaseBlindLookupTest, SeesEveryChangeMadeBeforeIt) {
+  SteeredCalls calls;
+  GetParam().steer(calls);
+  fs = MakePosixFileSystem(calls);
   std::filesystem::create_directories(dir / "Bull");
-  for (int i = 0; i < GetParam(); ++i) WriteHostFile(dir / "Bull/file" + std::to_string(i), "");
-  const std::string lock = dir / "BULL/TOP.ANX";
+  for (int i = 0; i < GetParam().entries; ++i) {
+    WriteHostFile(dir / "Bull/file" + std::to_string(i), "");
+  }
+  const std::string lock = dir / "BULL/Top.ANX";
   EXPECT_FALSE(fs->CanRead(lock));  // the folder is listed now
   const struct Step {
     const char* what;
     void (*change)(const std::string& folder);
-    bool present;
+    const char* found;  // the variant found; nullptr for none
   } steps[] = {
       {"made in small letters",
        [](const std::string& f) {
          close(open((f + "/top.anx").c_str(), O_CREAT | O_WRONLY, 0644));
        },
-       true},
-      {"removed", [](const std::string& f) { unlink((f + "/top.anx").c_str()); }, false},
+       "top.anx"},
+      {"removed", [](const std::string& f) { unlink((f + "/top.anx").c_str()); }, nullptr},
       {"made in two letter cases",
        [](const std::string& f) {
          close(open((f + "/top.anx").c_str(), O_CREAT | O_WRONLY, 0644));
          close(open((f + "/TOP.ANX").c_str(), O_CREAT | O_WRONLY, 0644));
        },
-       true},
-      {"one of the two removed", [](const std::string& f) { unlink((f + "/top.anx").c_str()); },
-       true},
-      {"the other removed too", [](const std::string& f) { unlink((f + "/TOP.ANX").c_str()); },
-       false},
+       "TOP.ANX"},  // the first in byte order, though made last
+      {"one of the two removed", [](const std::string& f) { unlink((f + "/TOP.ANX").c_str()); },
+       "top.anx"},
+      {"the other removed too", [](const std::string& f) { unlink((f + "/top.anx").c_str()); },
+       nullptr},
       {"renamed into the folder",
        [](const std::string& f) {
          close(open((f + "/../elsewhere").c_str(), O_CREAT | O_WRONLY, 0644));
          rename((f + "/../elsewhere").c_str(), (f + "/Top.Anx").c_str());
        },
-       true},
+       "Top.Anx"},
       {"renamed away",
        [](const std::string& f) { rename((f + "/Top.Anx").c_str(), (f + "/../away").c_str()); },
-       false},
+       nullptr},
       {"many others made and removed, then the lock made",
        [](const std::string& f) {
          for (int i = 0; i < 1500; ++i) {
@@ -350,37 +445,53 @@ TEST_P(CaseBlindLookupTest, SeesEveryChangeMadeBeforeIt) {
          }
          close(open((f + "/tOP.aNX").c_str(), O_CREAT | O_WRONLY, 0644));
        },
-       true},
-      {"and removed again", [](const std::string& f) { unlink((f + "/tOP.aNX").c_str()); }, false},
+       "tOP.aNX"},
+      {"and removed again", [](const std::string& f) { unlink((f + "/tOP.aNX").c_str()); },
+       nullptr},
       {"folder replaced by one holding the lock",
        [](const std::string& f) {
          std::filesystem::rename(f, f + ".old");
          std::filesystem::create_directories(f);
          close(open((f + "/TOP.anx").c_str(), O_CREAT | O_WRONLY, 0644));
        },
-       true},
+       "TOP.anx"},
   };
   for (const Step& step : steps) {
     step.change(dir / "Bull");
-    EXPECT_EQ(fs->CanRead(lock), step.present) << step.what;
-    EXPECT_EQ(fs->Exists(lock), step.present) << step.what;
+    const bool present = step.found != nullptr;
+    EXPECT_EQ(fs->CanRead(lock), present) << step.what;
+    EXPECT_EQ(fs->Exists(lock), present) << step.what;
+    EXPECT_EQ(fs->HostPath(lock), dir / "Bull/" + (present ? step.found : "Top.ANX")) << step.what;
   }
   // Another file system's lookups see the same.
   EXPECT_TRUE(MakeHostFileSystem()->CanRead(lock));
 }
 
-INSTANTIATE_TEST_SUITE_P(FolderSizes, CaseBlindLookupTest, ::testing::Values(50, 1000));
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CaseBlindLookupTest,
+    ::testing::Values(FolderCase{"Small", 50, NoSteering}, FolderCase{"Large", 1000, NoSteering},
+                      FolderCase{"LargeWithoutAWatch", 1000, NoWatchToBeHad},
+                      FolderCase{"LargeOnANetworkFileSystem", 1000, OnANetworkFileSystem},
+                      FolderCase{"LargeWithItsNoticesLost", 1000, NoticeQueueRunsOver}),
+    [](const ::testing::TestParamInfo<FolderCase>& param) {
+      return std::string(param.param.what);
+    });
 
 // The first lookup in a large folder reads only part of it before watching it;
 // a name anywhere in the folder is found all the same, each time by a file
 // system that has not looked there before.
+// So it is where no watch is to be had: the folder is then read whole.
 TEST_F(PosixFileSystemTest, FirstLookupInALargeFolderFindsANameAnywhereInIt) {
   std::filesystem::create_directories(dir / "big");
   for (int i = 0; i < 2000; ++i) WriteHostFile(dir / "big/file" + std::to_string(i), "");
-  for (int i = 0; i < 2000; i += 97) {
-    const std::string name = dir / "big/FILE" + std::to_string(i);
-    EXPECT_TRUE(MakeHostFileSystem()->CanRead(name)) << name;
-    EXPECT_FALSE(MakeHostFileSystem()->CanRead(name + "X")) << name;
+  for (void (*steer)(SteeredCalls&) : {NoSteering, NoWatchToBeHad}) {
+    SteeredCalls calls;
+    steer(calls);
+    for (int i = 0; i < 2000; i += 97) {
+      const std::string name = dir / "big/FILE" + std::to_string(i);
+      EXPECT_TRUE(MakePosixFileSystem(calls)->CanRead(name)) << name;
+      EXPECT_FALSE(MakePosixFileSystem(calls)->CanRead(name + "X")) << name;
+    }
   }
 }
 
@@ -399,6 +510,284 @@ TEST_F(PosixFileSystemTest, LookupReadsTheAttributesAReplacementKeeps) {
   EXPECT_EQ(attributes.group, static_cast<std::int64_t>(getegid()));
   EXPECT_EQ(fs->Lookup(dir / "LINK.BAT", &host, &attributes), EINVAL);
   EXPECT_EQ(host, dir / "link.bat");
+}
+
+// A durable replacement (VELDRANK.CFG, the start-up batch file) reaches the
+// disk before it takes the old file's place: the new file's fsync comes
+// before its rename, or a power cut could leave an empty file in place.
+TEST_F(PosixFileSystemTest, DurableReplacementIsOnTheDiskBeforeItsRename) {
+  SteeredCalls calls;
+  std::vector<std::string> events;
+  calls.fsync = [&](int fd) {
+    struct stat info {};
+    fstat(fd, &info);
+    events.push_back("fsync " + std::to_string(info.st_ino));
+    return calls.HostCalls::Fsync(fd);
+  };
+  calls.rename = [&](const std::string& from, const std::string& to) {
+    events.push_back("rename " + InodeAt(from));
+    return calls.HostCalls::Rename(from, to);
+  };
+  fs = MakePosixFileSystem(calls);
+  const struct {
+    const char* name;
+    const char* temporaryName;
+  } cases[] = {{"VELDRANK.CFG", ""}, {"START.BAT", "VELDRANK.$$$"}};
+  for (const auto& c : cases) {
+    WriteHostFile(dir / c.name, "old\r\n");
+    events.clear();
+    int error = -1;
+    std::unique_ptr<OutputFile> file = fs->Replace(
+        dir / c.name, ReplaceOptions{.durable = true, .temporaryName = c.temporaryName}, &error);
+    ASSERT_EQ(error, 0) << c.name;
+    ASSERT_EQ(file->Write("new\r\n"), 0) << c.name;
+    ASSERT_EQ(file->Close(), 0) << c.name;
+    const std::string made = InodeAt(dir / c.name);
+    EXPECT_EQ(events, (std::vector<std::string>{"fsync " + made, "rename " + made})) << c.name;
+    EXPECT_EQ(ReadHostFile(dir / c.name), "new\r\n") << c.name;
+  }
+}
+
+// A new file gets the usual bits (0666 less the umask), also where a link had
+// the name: never the link's own 0777. A replaced file keeps its own bits
+// whatever the umask.
+TEST_F(PosixFileSystemTest, NewFilesGetTheUsualModeReplacedOnesKeepTheirs) {
+  std::filesystem::create_directories(dir / "outside");
+  WriteHostFile(dir / "outside/script", "x");
+  ASSERT_EQ(chmod((dir / "outside/script").c_str(), 0755), 0);
+  const struct Case {
+    const char* what;
+    void (*arrange)(const std::string& path, const std::string& outside);
+    unsigned mode;
+  } cases[] = {
+      {"nothing there", [](const std::string&, const std::string&) {}, 0640},
+      {"a link leading nowhere",
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(symlink("nowhere", path.c_str()), 0);
+       },
+       0640},
+      {"a link to a file of mode 0755",
+       [](const std::string& path, const std::string& outside) {
+         ASSERT_EQ(symlink((outside + "/script").c_str(), path.c_str()), 0);
+       },
+       0640},
+      {"a file of mode 0664",
+       [](const std::string& path, const std::string&) {
+         WriteHostFile(path, "old");
+         ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+       },
+       0664},
+      {"a file of mode 0705",
+       [](const std::string& path, const std::string&) {
+         WriteHostFile(path, "old");
+         ASSERT_EQ(chmod(path.c_str(), 0705), 0);
+       },
+       0705},
+  };
+  const mode_t saved = umask(027);
+  int number = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir / "TOP" + std::to_string(++number) + ".ANS";
+    c.arrange(path, dir / "outside");
+    int error = -1;
+    std::unique_ptr<OutputFile> file = fs->Replace(path, {}, &error);
+    ASSERT_EQ(error, 0) << c.what;
+    ASSERT_EQ(file->Close(), 0) << c.what;
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0) << c.what;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.what;
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.what;
+  }
+  umask(saved);
+  struct stat outside {};
+  ASSERT_EQ(stat((dir / "outside/script").c_str(), &outside), 0);
+  EXPECT_EQ(outside.st_mode & 07777, 0755u);
+}
+
+// A run that is not root keeps a replaced file's group where the run is in
+// that group, even when the file's owner (the board's user) is another, so
+// that the owner and the group keep their access to the file; a group the
+// run is not in cannot be given. Each run is a child process that drops root
+// for a user in two groups.
+TEST_F(PosixFileSystemTest, ARunThatIsNotRootKeepsTheGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "starting a run as another user in chosen groups needs root";
+  constexpr uid_t kSysop = 64321;
+  constexpr uid_t kBoard = 64322;
+  constexpr gid_t kSysopGroup = 64323;
+  constexpr gid_t kBoardGroup = 64324;
+  constexpr gid_t kOtherGroup = 64325;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  const struct Case {
+    const char* what;
+    uid_t owner;
+    gid_t group;
+    unsigned mode;
+    gid_t keptGroup;
+  } cases[] = {
+      {"the run's own file in the board's group", kSysop, kBoardGroup, 0660, kBoardGroup},
+      {"the board's file in the board's group", kBoard, kBoardGroup, 0664, kBoardGroup},
+      {"the board's file in a group the run is not in", kBoard, kOtherGroup, 0664, kSysopGroup},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir / "START" + std::to_string(++number) + ".BAT";
+    WriteHostFile(path, "lord\n");
+    ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const gid_t groups[] = {kSysopGroup, kBoardGroup};
+      if (setgroups(2, groups) != 0 || setgid(kSysopGroup) != 0 || setuid(kSysop) != 0) _exit(2);
+      umask(022);
+      int error = -1;
+      const std::unique_ptr<FileSystem> run = MakeHostFileSystem();
+      std::unique_ptr<OutputFile> file = run->Replace(path, {}, &error);
+      _exit(file != nullptr && file->Write("lord\nveldrank\n") == 0 && file->Close() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": status " << status;
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(ReadHostFile(path), "lord\nveldrank\n") << c.what;
+    EXPECT_EQ(info.st_uid, kSysop) << c.what;
+    EXPECT_EQ(info.st_gid, c.keptGroup) << c.what;
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.what;
+  }
+}
+
+// A lock wait in a folder on a network file system polls: the kernel would
+// tell of no change made on another machine, and a watch would sleep through
+// the lock's removal.
+TEST_F(PosixFileSystemTest, NoWatchIsSetOnANetworkFileSystem) {
+  SteeredCalls calls;
+  EXPECT_NE(MakePosixFileSystem(calls)->WatchFolderOf(dir / "PLAYER.DAX"), nullptr);
+  OnANetworkFileSystem(calls);
+  EXPECT_EQ(MakePosixFileSystem(calls)->WatchFolderOf(dir / "PLAYER.DAX"), nullptr);
+}
+
+// Whether the process is asleep (in a call that waits).
+bool Asleep(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+}
+
+// A FIFO is refused before it is opened: a writer waiting on it (as another
+// program waits for a reader) is never released by any look at its name, in
+// any letter case. An open would release it at once.
+TEST_F(PosixFileSystemTest, AFifoIsRefusedWithoutBeingOpened) {
+  const std::string fifo = dir / "out.6";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) _exit(open(fifo.c_str(), O_WRONLY) >= 0 ? 0 : 1);
+  for (int i = 0; i < 1000 && !Asleep(writer); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (const char* name : {"out.6", "OUT.6"}) {
+    EXPECT_FALSE(fs->CanRead(dir / name)) << name;
+    int error = 0;
+    EXPECT_EQ(fs->OpenForReading(dir / name, &error), nullptr) << name;
+    EXPECT_EQ(error, ENXIO) << name;
+    EXPECT_TRUE(fs->Exists(dir / name)) << name;
+    EXPECT_FALSE(fs->IsDirectory(dir / name)) << name;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(waitpid(writer, nullptr, WNOHANG), 0) << "the waiting writer was released";
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+}
+
+// A FIFO put in place between the test that found a regular file and the open
+// never makes the open wait for a writer: the open is refused at once. The
+// run is a child process that an alarm ends if it waits.
+TEST_F(PosixFileSystemTest, AFifoPutInPlaceBeforeTheOpenIsNeverWaitedFor) {
+  const std::string path = dir / "PLAYER.DAT";
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        SteeredCalls calls;
+        calls.openForReading = [&calls](const std::string& at, int flags) {
+          unlink(at.c_str());
+          mkfifo(at.c_str(), 0644);
+          return calls.HostCalls::OpenForReading(at, flags);
+        };
+        const std::unique_ptr<FileSystem> steered = MakePosixFileSystem(calls);
+        bool refused = true;
+        for (int round = 0; round < 2; ++round) {
+          unlink(path.c_str());
+          WriteHostFile(path, "records");
+          int error = 0;
+          refused = refused &&
+                    (round == 0 ? steered->OpenForReading(path, &error) == nullptr && error == ENXIO
+                                : !steered->CanRead(path));
+        }
+        std::_Exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Where no flock is to be had (some network file systems), a leftover
+// temporary file is told by its age: an old one goes with the next
+// replacement, even five of them; a fresh one may be another run's, being
+// written, and stays, and a numbered name is taken beside it.
+TEST_F(PosixFileSystemTest, WithoutFlockALeftoverIsToldByItsAge) {
+  const auto old = std::filesystem::file_time_type::clock::now() - 2 * kLeftoverAge;
+  const struct Case {
+    const char* what;
+    std::vector<std::string> fresh;
+    std::vector<std::string> old;
+    std::vector<std::string> left;  // besides TOP.ANS
+  } cases[] = {
+      {"an old one", {}, {"TOP.ANS.$$$"}, {}},
+      {"five old ones",
+       {},
+       {"TOP.ANS.$$$", "TOP.ANS.1.$$$", "TOP.ANS.2.$$$", "TOP.ANS.3.$$$", "TOP.ANS.4.$$$"},
+       {}},
+      {"a fresh one", {"TOP.ANS.$$$"}, {}, {"TOP.ANS.$$$"}},
+      {"a fresh one beside an old numbered one",
+       {"TOP.ANS.$$$"},
+       {"TOP.ANS.1.$$$"},
+       {"TOP.ANS.$$$"}},
+  };
+  for (const int missing : {ENOLCK, EOPNOTSUPP}) {
+    SteeredCalls calls;
+    calls.flock = [missing](int, int) {
+      errno = missing;
+      return -1;
+    };
+    fs = MakePosixFileSystem(calls);
+    for (const Case& c : cases) {
+      TempDir folder;
+      WriteHostFile(folder / "TOP.ANS", "old");
+      for (const std::string& name : c.fresh) WriteHostFile(folder / name, "another run's");
+      for (const std::string& name : c.old) {
+        WriteHostFile(folder / name, "half");
+        std::filesystem::last_write_time(folder / name, old);
+      }
+      int error = -1;
+      std::unique_ptr<OutputFile> file = fs->Replace(folder / "TOP.ANS", {}, &error);
+      ASSERT_EQ(error, 0) << c.what;
+      ASSERT_EQ(file->Write("new"), 0) << c.what;
+      ASSERT_EQ(file->Close(), 0) << c.what;
+      file.reset();
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename() != "TOP.ANS") names.push_back(entry.path().filename());
+      }
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, c.left) << c.what << ", errno " << missing;
+      EXPECT_EQ(ReadHostFile(folder / "TOP.ANS"), "new") << c.what;
+      for (const std::string& name : c.fresh) {
+        EXPECT_EQ(ReadHostFile(folder / name), "another run's") << c.what;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ void NameSet::Rebuild(std::size_t wanted) {
   for (std::size_t i = 0; i < entries_.size(); ++i) Place(i);
 }
 
-bool ChangesUnseen(const std::string& directory) {
+bool FolderChangesUnseen(const std::string& directory) {
   struct statfs info;
   if (statfs(directory.c_str(), &info) != 0) return true;
   switch (static_cast<unsigned long>(info.f_type)) {
@@ -171,8 +171,8 @@ const NameSet* FolderIndexes::Watch(const std::string& path, const struct stat& 
 }
 
 const NameSet* FolderIndexes::WatchNew(const std::string& path, const Inode& inode) {
-  if (ChangesUnseen(path)) return nullptr;
-  const int watch = inotify_add_watch(notices_, path.c_str(), kNotices);
+  if (calls_.ChangesUnseen(path)) return nullptr;
+  const int watch = calls_.AddWatch(notices_, path, kNotices);
   if (watch < 0) return nullptr;
   Folder& folder = folders_[inode];
   folder.watch = watch;
@@ -184,7 +184,7 @@ const NameSet* FolderIndexes::WatchNew(const std::string& path, const Inode& ino
   // found before, and a watch set on it now is the same watch.
   struct stat info;
   if (error != 0 || stat(path.c_str(), &info) != 0 || Inode{info.st_dev, info.st_ino} != inode ||
-      inotify_add_watch(notices_, path.c_str(), kNotices) != watch) {
+      calls_.AddWatch(notices_, path, kNotices) != watch) {
     folders_.erase(inode);
     return nullptr;
   }
@@ -205,7 +205,7 @@ void FolderIndexes::ReadNotices() {
   alignas(inotify_event) char buffer[16 * 1024];
   constexpr ssize_t kRoomForAnyNotice = sizeof(inotify_event) + NAME_MAX + 1;
   for (;;) {
-    const ssize_t got = read(notices_, buffer, sizeof buffer);
+    const ssize_t got = calls_.ReadNotices(notices_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return;
     for (ssize_t at = 0; at < got;) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/posix/descriptor.h"
+#include "platform/posix/host_calls.h"
 
 namespace veldrank {
 
@@ -32,7 +33,7 @@ inline constexpr std::size_t kLargestEntryChunk = 32 * 1024;
 /// Whether the folder is on a file system whose folders can change without
 /// this host's kernel seeing it (network and user-space ones): their folders
 /// are read anew for every lookup, and never watched.
-bool ChangesUnseen(const std::string& directory);
+bool FolderChangesUnseen(const std::string& directory);
 
 /// Calls `each` with the name of every entry of the folder `path` but "." and
 /// "..", until it returns false. Returns 0, or the error number of opening or
@@ -132,7 +133,8 @@ class NameSet {
 /// drops the listing, and the folder is listed anew when next watched.
 class FolderIndexes {
  public:
-  FolderIndexes() = default;
+  /// The watches are set and their notices read through `calls`.
+  explicit FolderIndexes(HostCalls& calls) : calls_(calls) {}
   ~FolderIndexes();
   FolderIndexes(const FolderIndexes&) = delete;
   FolderIndexes& operator=(const FolderIndexes&) = delete;
@@ -161,6 +163,7 @@ class FolderIndexes {
   void Drop(int watch);
   void ReadNotices();
 
+  HostCalls& calls_;
   int notices_ = -1;
   bool unavailable_ = false;
   std::map<Inode, Folder> folders_;

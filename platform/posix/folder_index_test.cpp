@@ -95,7 +95,8 @@ class FolderIndexesTest : public ::testing::Test {
 
   TempDir dir;
   std::string folder = dir / "Bull";
-  FolderIndexes indexes;
+  HostCalls calls;
+  FolderIndexes indexes{calls};
 };
 
 // Nothing is known of a folder before it is watched; once it is, its names are

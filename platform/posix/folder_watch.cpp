@@ -58,7 +58,7 @@ std::unique_ptr<FolderWatch> FolderWatches::Watch(const std::string& folder) {
   constexpr std::uint32_t kNames = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                    IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
   Drain(fd_);  // what an earlier watch left; after the watch, a notice is its own
-  const int watch = inotify_add_watch(fd_, folder.c_str(), kNames);
+  const int watch = calls_.AddWatch(fd_, folder, kNames);
   if (watch < 0) return nullptr;
   return std::make_unique<InotifyFolderWatch>(fd_, watch);
 }

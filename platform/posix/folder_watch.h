@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/posix/host_calls.h"
 
 namespace veldrank {
 
@@ -15,7 +16,7 @@ namespace veldrank {
 /// is better paid once at the end of the run than at the end of each wait.
 class FolderWatches {
  public:
-  FolderWatches() = default;
+  explicit FolderWatches(HostCalls& calls) : calls_(calls) {}
   ~FolderWatches();
   FolderWatches(const FolderWatches&) = delete;
   FolderWatches& operator=(const FolderWatches&) = delete;
@@ -25,6 +26,7 @@ class FolderWatches {
   std::unique_ptr<FolderWatch> Watch(const std::string& folder);
 
  private:
+  HostCalls& calls_;
   int fd_ = -1;
 };
 

@@ -36,6 +36,9 @@ TEST(ControlHandlerTest, RemovesTheFilesInTheCleanupListAndNoOthers) {
   ASSERT_EQ(fs->Rename(base + "\\TOP.ASC.$$$", base + "\\TOP.ASC"), 0);
 
   RemoveCleanupFiles();
+  // The program ends right after, closing its handles: a file still open (the
+  // claim on a temporary file) is gone once they are closed.
+  temporary.reset();
   EXPECT_FALSE(std::filesystem::exists(base + "\\PLAYER.DAX"));
   EXPECT_FALSE(std::filesystem::exists(base + "\\TOP.ANS.$$$"));
   EXPECT_TRUE(std::filesystem::exists(base + "\\TOP.ANX")) << "the game's lock stays";

@@ -81,12 +81,17 @@ class WindowsInputFile : public InputFile {
   HANDLE handle_;
 };
 
-// A file written through its handle, buffered.
+// A file written through its handle, buffered. `claim` is a second handle of
+// the file, for reading (a handle without data access takes no part in
+// sharing) and sharing everything: it keeps the file claimed after Close until
+// the object is destroyed (RemoveLeftover's open, which shares nothing, fails
+// while it is open), and yet lets the file be renamed into place.
 class WindowsOutputFile : public BufferedOutputFile {
  public:
-  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) {}
+  WindowsOutputFile(HANDLE handle, HANDLE claim) : handle_(handle), claim_(claim) {}
   ~WindowsOutputFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) Close();
+    CloseHandle(claim_);
   }
   WindowsOutputFile(const WindowsOutputFile&) = delete;
   WindowsOutputFile& operator=(const WindowsOutputFile&) = delete;
@@ -123,6 +128,7 @@ class WindowsOutputFile : public BufferedOutputFile {
 
  private:
   HANDLE handle_;
+  HANDLE claim_;
 };
 
 // Whether the attributes name a file that is neither a folder nor a reparse
@@ -234,6 +240,7 @@ class WindowsFileSystem : public FileSystem {
       return nullptr;
     }
     HANDLE handle = INVALID_HANDLE_VALUE;
+    HANDLE claim = INVALID_HANDLE_VALUE;
     {
       // Created and entered in the cleanup list as one step for the control handler.
       const EndingSignalsBlocked blocked;
@@ -248,10 +255,18 @@ class WindowsFileSystem : public FileSystem {
         *error = ENXIO;
         return nullptr;
       }
+      claim = CreateFileW(wide.c_str(), FILE_READ_DATA, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (claim == INVALID_HANDLE_VALUE) {
+        *error = ErrnoOfLastWindowsError();
+        CloseHandle(handle);
+        DeleteFileW(wide.c_str());
+        return nullptr;
+      }
       AddToCleanup(path);
     }
     *error = 0;
-    return std::make_unique<WindowsOutputFile>(handle);
+    return std::make_unique<WindowsOutputFile>(handle, claim);
   }
 
   int CreateEmpty(std::string_view path) override {
@@ -356,11 +371,11 @@ class WindowsFileSystem : public FileSystem {
     return std::make_unique<WindowsFolderWatch>(handle);
   }
 
-  // A file made by CreateNew is claimed by being open without sharing its
-  // deletion until it is closed. The test opens the file for deletion sharing
-  // nothing, which only succeeds when no program has it open, and deletes it
-  // through that handle: the test and the removal are one step. (After its
-  // Close, a file is no longer claimed; Replace renames it at once.)
+  // A file made by CreateNew is claimed by a handle kept open until its object
+  // is destroyed, after Close too, so that Replace's rename comes while it is
+  // still claimed. The test opens the file for deletion sharing nothing, which
+  // only succeeds when no program has it open, and deletes it through that
+  // handle: the test and the removal are one step.
   int RemoveLeftover(std::string_view path) override {
     std::wstring wide;
     if (int error = WidePath(path, &wide); error != 0) return error;
