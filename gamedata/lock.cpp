@@ -90,10 +90,8 @@ void ReleaseLock(FileSystem& fs, std::string_view path) {
   CheckFileOperation(error, "deleting", fs, lock);
 }
 
-HeldLock::HeldLock(FileSystem& fs, Clock& clock, std::string_view path) : fs_(fs), path_(path) {
-  AcquireLock(fs_, clock, path_);
-  held_ = true;
-}
+HeldLock::HeldLock(FileSystem& fs, Clock& clock, std::string_view path)
+    : HeldLock(fs, clock, path, /*seenFree=*/false) {}
 
 HeldLock::HeldLock(FileSystem& fs, Clock& clock, std::string_view path, bool seenFree)
     : fs_(fs), path_(path) {

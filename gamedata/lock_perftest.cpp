@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "testing/temp_dir.h"
+#include "testing/unwatched_file_system.h"
 
 namespace veldrank {
 namespace {
@@ -31,13 +32,6 @@ std::chrono::nanoseconds ThreadCpuTime() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
-
-// A file system that cannot tell of changes, as a network one is: the wait polls.
-class Unwatched : public FileSystemWrapper {
- public:
-  using FileSystemWrapper::FileSystemWrapper;
-  std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view) override { return nullptr; }
-};
 
 // The longest wait: a lock left behind by a program that stopped. Real time is the
 // 55 ticks; CPU time is what the waiting costs the machine.
@@ -64,7 +58,7 @@ BENCHMARK(BM_StaleLockWait)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_LockHeldForOneSecond(benchmark::State& state) {
   TempDir dir;
   std::unique_ptr<FileSystem> host = MakeHostFileSystem();
-  Unwatched unwatched(*host);
+  UnwatchedFileSystem unwatched(*host);
   FileSystem& fs = state.range(0) == 0 ? *host : unwatched;
   std::unique_ptr<Clock> clock = MakeSystemClock();
   const std::string path = dir / "PLAYER.DAT";

@@ -25,6 +25,7 @@
 #include "testing/logging_file_system.h"
 #include "testing/memory_file_system.h"
 #include "testing/temp_dir.h"
+#include "testing/unwatched_file_system.h"
 
 namespace veldrank {
 namespace {
@@ -118,16 +119,9 @@ TEST(LockWaitTest, IsFiftyFiveTicksAndNoticesARemovedLockWithinTenMilliseconds) 
   EXPECT_LE(kLockPollInterval, milliseconds(10));
 }
 
-// A file system that cannot tell of changes, as a network one: the wait polls.
-class Unwatched : public FileSystemWrapper {
- public:
-  using FileSystemWrapper::FileSystemWrapper;
-  std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view) override { return nullptr; }
-};
-
 TEST_F(LockTest, StaleLockIsRemovedAfter55Ticks) {
   Write(lock_, "left behind");
-  Unwatched unwatched(*fs_);
+  UnwatchedFileSystem unwatched(*fs_);
   LoggingFileSystem logged(unwatched);
   AcquireLock(logged, clock_, data_);
 
@@ -158,7 +152,7 @@ class LockRemovedAfter : public FakeClock {
 TEST_F(LockTest, LockRemovedByItsOwnerEndsTheWaitAtOnce) {
   Write(lock_, "");
   LockRemovedAfter clock(milliseconds(1000), lock_);
-  Unwatched unwatched(*fs_);
+  UnwatchedFileSystem unwatched(*fs_);
   LoggingFileSystem logged(unwatched);
   AcquireLock(logged, clock, data_);
   EXPECT_GE(clock.now, milliseconds(1000));
