@@ -37,14 +37,15 @@ std::string TemporaryName(const std::string& stem, int number) {
 class ReplacingFile : public OutputFile {
  public:
   ReplacingFile(FileSystem& fs, std::string stem, int number, std::string target,
-                std::unique_ptr<OutputFile> file, bool durable)
+                std::unique_ptr<OutputFile> file, const ReplaceOptions& options)
       : fs_(fs),
         stem_(std::move(stem)),
         number_(number),
         temporary_(TemporaryName(stem_, number_)),
         target_(std::move(target)),
         file_(std::move(file)),
-        durable_(durable) {}
+        durable_(options.durable),
+        searchNumbered_(!options.noNumberedTemporaries || number_ != 0) {}
   // Given up: closed first (some systems remove no open file), removed while
   // still claimed, so that no other program takes the name for a leftover and
   // has its own file removed here; let go of last.
@@ -76,7 +77,7 @@ class ReplacingFile : public OutputFile {
     file_.reset();
     // Numbers are taken in turn, so the search ends at the first one free (a
     // leftover beyond it goes when a replacement next needs its number).
-    if (error == 0) {
+    if (error == 0 && searchNumbered_) {
       for (int number = 1; number <= kNumberedTemporaries; ++number) {
         if (number != number_ && fs_.RemoveLeftover(TemporaryName(stem_, number)) == ENOENT) break;
       }
@@ -92,12 +93,17 @@ class ReplacingFile : public OutputFile {
   std::string target_;
   std::unique_ptr<OutputFile> file_;
   bool durable_;
+  bool searchNumbered_;
 };
 
 // Bytes asked for by one read: large enough for the game's files in one or two.
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 }  // namespace
+
+std::string FirstNumberedTemporary(std::string_view path) {
+  return TemporaryName(std::string(path), 1);
+}
 
 int ReadToEnd(InputFile& file, std::size_t limit, std::string* out) {
   while (out->size() < limit) {
@@ -143,7 +149,7 @@ std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
     if (file != nullptr) {
       *error = 0;
       return std::make_unique<ReplacingFile>(*this, std::move(stem), number, std::move(target),
-                                             std::move(file), options.durable);
+                                             std::move(file), options);
     }
     if (*error != EEXIST) return nullptr;
   }

@@ -22,6 +22,7 @@ SplitPath SplitDosPath(std::string_view path) {
   const std::string_view mapped = split.mapped;
   split.root = mapped.starts_with('/') ? "/" : "";
   split.endsInSeparator = mapped.ends_with('/');
+  split.parts.reserve(static_cast<std::size_t>(std::count(mapped.begin(), mapped.end(), '/')) + 1);
   for (std::size_t start = 0; start <= mapped.size();) {
     std::size_t end = mapped.find('/', start);
     if (end == std::string_view::npos) end = mapped.size();
@@ -32,7 +33,9 @@ SplitPath SplitDosPath(std::string_view path) {
 }
 
 std::string JoinPath(const std::string& base, std::string_view part) {
-  std::string joined = base;
+  std::string joined;
+  joined.reserve(base.size() + 1 + part.size());
+  joined = base;
   if (!joined.empty() && joined.back() != '/') joined += '/';
   joined += part;
   return joined;
@@ -85,10 +88,13 @@ std::optional<std::string> ScanCaseBlind(const std::string& path, std::string_vi
 }  // namespace
 
 std::string CaseBlindPaths::AsGiven(std::string_view path) {
-  const SplitPath split = SplitDosPath(path);
-  std::string joined = split.root;
-  for (const std::string_view part : split.parts) joined = JoinPath(joined, part);
-  return Joined(split, std::move(joined));
+  // The parts joined onto the root with one separator each, the final one
+  // kept: the mapped text with each run of separators made one.
+  std::string host = DosPathToHost(path);
+  const auto end = std::unique(host.begin(), host.end(),
+                               [](char a, char b) { return a == '/' && b == '/'; });
+  host.erase(end, host.end());
+  return host;
 }
 
 std::string CaseBlindPaths::Resolve(std::string_view path, bool* found, bool missingAsGiven,
@@ -124,7 +130,11 @@ std::optional<std::string> CaseBlindPaths::ResolveInFolder(const SplitPath& spli
                                                            std::optional<struct stat>* info) {
   const std::vector<std::string_view>& parts = split.parts;
   std::string parent = split.root;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent = JoinPath(parent, parts[i]);
+  parent.reserve(split.mapped.size());
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (i > 0) parent += '/';
+    parent += parts[i];
+  }
   std::string whole = JoinPath(parent, parts.back());
   struct stat wholeInfo;
   if (!missingAsGiven && lstat(whole.c_str(), &wholeInfo) == 0) {
