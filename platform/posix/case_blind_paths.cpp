@@ -91,8 +91,8 @@ std::string CaseBlindPaths::AsGiven(std::string_view path) {
   // The parts joined onto the root with one separator each, the final one
   // kept: the mapped text with each run of separators made one.
   std::string host = DosPathToHost(path);
-  const auto end = std::unique(host.begin(), host.end(),
-                               [](char a, char b) { return a == '/' && b == '/'; });
+  const auto end =
+      std::unique(host.begin(), host.end(), [](char a, char b) { return a == '/' && b == '/'; });
   host.erase(end, host.end());
   return host;
 }
