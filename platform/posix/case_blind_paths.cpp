@@ -207,13 +207,18 @@ constexpr std::size_t kFirstLookBytes = (CaseBlindPaths::kWatchedFolderEntries +
 
 bool CaseBlindPaths::AnyNamed(const std::vector<std::string>& paths) {
   if (paths.empty()) return false;
+  const NewName first = SplitNewName(paths.front());
+  if (!first.named) return true;
   std::vector<std::string> names;
   names.reserve(paths.size());
-  const NewName first = SplitNewName(paths.front());
-  for (const std::string& path : paths) {
-    NewName name = SplitNewName(path);
-    if (!name.named || name.folder != first.folder) return true;
-    names.push_back(std::move(name.last));
+  names.push_back(first.last);
+  // The others by their text alone: the first's folder, then one last name.
+  for (std::size_t i = 1; i < paths.size(); ++i) {
+    const std::string mapped = DosPathToHost(paths[i]);
+    if (!mapped.starts_with(first.folder)) return true;
+    const std::string_view last = std::string_view(mapped).substr(first.folder.size());
+    if (last.empty() || last.find('/') != std::string_view::npos || IsDotName(last)) return true;
+    names.emplace_back(last);
   }
   // The folder as given, and else found case-blind.
   int error = 0;
