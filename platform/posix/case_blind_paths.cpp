@@ -244,7 +244,7 @@ bool CaseBlindPaths::AnyInFolder(const std::string& folder, const std::vector<st
       path,
       [&](std::string_view entry) {
         found = std::any_of(names.begin(), names.end(), [entry](const std::string& name) {
-          return EqualIgnoringAsciiCase(entry, name);
+          return entry.size() == name.size() && EqualIgnoringAsciiCase(entry, name);
         });
         return !found && ++entries <= kWatchedFolderEntries;
       },
