@@ -85,16 +85,19 @@ std::optional<std::string> ScanCaseBlind(const std::string& path, std::string_vi
   return best;
 }
 
-}  // namespace
-
-std::string CaseBlindPaths::AsGiven(std::string_view path) {
-  // The parts joined onto the root with one separator each, the final one
-  // kept: the mapped text with each run of separators made one.
-  std::string host = DosPathToHost(path);
+// The parts of a mapped text joined onto its root with one separator each,
+// the final one kept: each run of separators made one.
+std::string Collapsed(std::string host) {
   const auto end =
       std::unique(host.begin(), host.end(), [](char a, char b) { return a == '/' && b == '/'; });
   host.erase(end, host.end());
   return host;
+}
+
+}  // namespace
+
+std::string CaseBlindPaths::AsGiven(std::string_view path) {
+  return Collapsed(DosPathToHost(path));
 }
 
 std::string CaseBlindPaths::Resolve(std::string_view path, bool* found, bool missingAsGiven,
@@ -211,7 +214,7 @@ bool CaseBlindPaths::AnyNamed(const std::vector<std::string>& paths) {
   if (!first.named) return true;
   std::vector<std::string> names;
   names.reserve(paths.size());
-  names.push_back(first.last);
+  names.emplace_back(first.Last());
   // The others by their text alone: the first's folder, then one last name.
   for (std::size_t i = 1; i < paths.size(); ++i) {
     const std::string mapped = DosPathToHost(paths[i]);
@@ -222,10 +225,11 @@ bool CaseBlindPaths::AnyNamed(const std::vector<std::string>& paths) {
   }
   // The folder as given, and else found case-blind.
   int error = 0;
-  const bool any = AnyInFolder(first.folderAsGiven, names, &error);
+  const std::string folderAsGiven(first.FolderAsGiven());
+  const bool any = AnyInFolder(folderAsGiven, names, &error);
   if (error != ENOENT || first.folder.empty()) return any;
   const std::string found = HostPath(first.folder);
-  return found == first.folderAsGiven || AnyInFolder(found, names, &error);
+  return found == folderAsGiven || AnyInFolder(found, names, &error);
 }
 
 // One look at a folder: its listing when it is watched; else one read, which a
@@ -271,13 +275,17 @@ int CaseBlindPaths::ListNames(const std::string& folder, std::vector<std::string
 }
 
 CaseBlindPaths::NewName CaseBlindPaths::SplitNewName(std::string_view path) {
-  const std::string mapped = DosPathToHost(path);
-  const std::size_t slash = mapped.rfind('/');
   NewName name;
-  name.last = slash == std::string::npos ? mapped : mapped.substr(slash + 1);
-  name.named = !name.last.empty() && !IsDotName(name.last);
-  name.folder = slash == std::string::npos ? "" : mapped.substr(0, slash + 1);
-  name.folderAsGiven = name.folder.empty() ? std::string() : AsGiven(name.folder);
+  std::string mapped = DosPathToHost(path);
+  name.asGiven = Collapsed(mapped);
+  // The last name has no separator, so it ends the text as given as it ends
+  // the text mapped.
+  const std::size_t slash = name.asGiven.rfind('/');
+  name.lastStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string_view last = name.Last();
+  name.named = !last.empty() && !IsDotName(last);
+  mapped.resize(mapped.size() - last.size());
+  name.folder = std::move(mapped);
   return name;
 }
 
