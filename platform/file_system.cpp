@@ -15,8 +15,9 @@ namespace {
 // The folder part of a path (a DOS text or a host path) with its separator, or
 // its drive ("C:"); empty when it has neither.
 std::string_view FolderOf(std::string_view path) {
-  const std::size_t end = path.find_last_of("\\/");
-  if (end != std::string_view::npos) return path.substr(0, end + 1);
+  std::size_t end = path.size();
+  while (end > 0 && path[end - 1] != '\\' && path[end - 1] != '/') --end;
+  if (end > 0) return path.substr(0, end);
   if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
   return {};
 }
@@ -27,9 +28,15 @@ std::string_view LastNameOf(std::string_view path) { return path.substr(FolderOf
 constexpr int kNumberedTemporaries = 4;
 
 // The temporary file's name: the stem, the number when not 0, the suffix.
-std::string TemporaryName(const std::string& stem, int number) {
-  std::string name = stem;
-  if (number > 0) name += "." + std::to_string(number);
+std::string TemporaryName(std::string_view stem, int number) {
+  static_assert(kNumberedTemporaries < 10, "one digit");
+  std::string name;
+  name.reserve(stem.size() + 2 + kTemporarySuffix.size());
+  name += stem;
+  if (number > 0) {
+    name += '.';
+    name += static_cast<char>('0' + number);
+  }
   name += kTemporarySuffix;
   return name;
 }
@@ -101,9 +108,7 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 }  // namespace
 
-std::string FirstNumberedTemporary(std::string_view path) {
-  return TemporaryName(std::string(path), 1);
-}
+std::string FirstNumberedTemporary(std::string_view path) { return TemporaryName(path, 1); }
 
 int ReadToEnd(InputFile& file, std::size_t limit, std::string* out) {
   while (out->size() < limit) {
