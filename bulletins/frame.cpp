@@ -27,10 +27,13 @@ std::string Separator() {
 }
 
 // The new file is written beside the old one and replaces it when closed; a
-// link at the bulletin's name is replaced, never followed.
-std::unique_ptr<OutputFile> CreateReplacement(BatchContext& run, const std::string& path) {
+// link at the bulletin's name is replaced, never followed. `seenAlone`: the
+// look at the folder found no numbered temporary file beside it.
+std::unique_ptr<OutputFile> CreateReplacement(BatchContext& run, const std::string& path,
+                                              bool seenAlone) {
   int error = 0;
-  std::unique_ptr<OutputFile> file = run.fs.Replace(path, ReplaceOptions{}, &error);
+  std::unique_ptr<OutputFile> file =
+      run.fs.Replace(path, ReplaceOptions{.noNumberedTemporaries = seenAlone}, &error);
   CheckFileOperation(error, "creating", run.fs, path);
   return file;
 }
@@ -47,13 +50,13 @@ BulletinFiles::BulletinFiles(BatchContext& run, std::string_view base, std::stri
       ansiPath_(std::string(base) + ".ANS"),
       plainPath_(std::string(base) + ".ASC"),
       pagePath_(run.htmlEnabled ? std::string(base) + ".htm" : std::string()),
-      locksSeenFree_(NoLockOf(
+      locksSeenFree_(NoLockNorNumberedTemporaryOf(
           run.fs, run.htmlEnabled ? std::vector<std::string>{ansiPath_, plainPath_, pagePath_}
                                   : std::vector<std::string>{ansiPath_, plainPath_})),
       ansiLock_(run.fs, run.clock, ansiPath_, locksSeenFree_),
-      ansi_(CreateReplacement(run, ansiPath_)),
+      ansi_(CreateReplacement(run, ansiPath_, locksSeenFree_)),
       plainLock_(run.fs, run.clock, plainPath_, locksSeenFree_),
-      plain_(CreateReplacement(run, plainPath_)) {
+      plain_(CreateReplacement(run, plainPath_, locksSeenFree_)) {
   if (run.htmlEnabled) OpenPage(pageTitle);
 }
 
@@ -61,7 +64,7 @@ BulletinFiles::~BulletinFiles() = default;
 
 void BulletinFiles::OpenPage(std::string_view title) {
   pageLock_.emplace(run_.fs, run_.clock, pagePath_, locksSeenFree_);
-  page_ = CreateReplacement(run_, pagePath_);
+  page_ = CreateReplacement(run_, pagePath_, locksSeenFree_);
   pageText_ = run_.colourPages ? MakeColourPage() : MakePlainPage();
   pageText_->AppendOpening(title, &pageBytes_);
   WritePageBytes();

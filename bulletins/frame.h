@@ -100,8 +100,9 @@ class BulletinFiles {
   std::string plainPath_;
   // The page's path, when HTML pages are on.
   std::string pagePath_;
-  // Whether one look at the folder found none of the locks of the files: they
-  // are taken together, each then made at once.
+  // Whether one look at the folder found none of the locks of the files nor a
+  // numbered temporary file beside one: the locks are taken together, each
+  // then made at once, and no replacement searches for numbered leftovers.
   bool locksSeenFree_;
   // In this order: each file is made under its own lock, and given up before it.
   HeldLock ansiLock_;

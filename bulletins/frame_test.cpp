@@ -320,6 +320,19 @@ TEST_F(FrameTest, LockOfAnyOfItsFilesInAnotherCaseIsWaitedFor) {
   }
 }
 
+// A numbered temporary file that a stopped run left beside one of a
+// bulletin's files is seen in the bulletin's one look at its folder, and goes
+// once that file is replaced.
+TEST_F(FrameTest, NumberedLeftoverBesideAnyOfItsFilesGoesWithTheReplacement) {
+  t_.run.htmlEnabled = true;
+  for (const char* leftover : {"TOP.ANS.1.$$$", "TOP.ASC.1.$$$", "TOP.htm.1.$$$"}) {
+    { std::ofstream(t_.dir / leftover) << "half"; }
+    WriteRows(1);
+    EXPECT_FALSE(std::filesystem::exists(t_.dir / leftover)) << leftover;
+    EXPECT_EQ(t_.Lines("TOP.ASC").back(), " ") << leftover;
+  }
+}
+
 // A page that cannot be made or written stops the run; the old page stays,
 // and neither a lock file nor a temporary file is left.
 TEST_F(FrameTest, PageErrorsStopTheRunAndKeepTheOldPage) {

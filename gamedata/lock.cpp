@@ -29,9 +29,8 @@ void RemoveFound(FileSystem& fs, std::string_view path, std::string_view operati
   if (error != ENOENT) CheckFileOperation(error, operation, fs, path);
 }
 
-}  // namespace
-
-void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
+// The wait for a lock found there, then its creation.
+void WaitThenTake(FileSystem& fs, Clock& clock, std::string_view path) {
   const std::string lock = LockFileName(path);
   const std::chrono::nanoseconds start = clock.Now();
   // Set at the first lock found, before the test after it, so that the lock's
@@ -65,6 +64,18 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
   CheckFileOperation(error, "creating lock file", fs, lock);
 }
 
+}  // namespace
+
+void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
+  // Usually there is none: one look at the folder finds that out, where a test
+  // of the name as given would be followed by that look all the same.
+  if (NoLockOf(fs, {std::string(path)})) {
+    AcquireLockSeenFree(fs, clock, path);
+  } else {
+    WaitThenTake(fs, clock, path);
+  }
+}
+
 bool NoLockOf(FileSystem& fs, const std::vector<std::string>& paths) {
   std::vector<std::string> locks;
   locks.reserve(paths.size());
@@ -72,12 +83,22 @@ bool NoLockOf(FileSystem& fs, const std::vector<std::string>& paths) {
   return !fs.AnyNamed(locks);
 }
 
+bool NoLockNorNumberedTemporaryOf(FileSystem& fs, const std::vector<std::string>& paths) {
+  std::vector<std::string> names;
+  names.reserve(2 * paths.size());
+  for (const std::string& path : paths) {
+    names.push_back(LockFileName(path));
+    names.push_back(FirstNumberedTemporary(path));
+  }
+  return !fs.AnyNamed(names);
+}
+
 void AcquireLockSeenFree(FileSystem& fs, Clock& clock, std::string_view path) {
   const std::string lock = LockFileName(path);
   const int error = fs.CreateEmpty(lock);
   if (error == 0) return;
   if (error != EEXIST) CheckFileOperation(error, "creating lock file", fs, lock);
-  AcquireLock(fs, clock, path);  // another program took it meanwhile
+  WaitThenTake(fs, clock, path);  // another program took it meanwhile
 }
 
 // The lock is this program's, made a moment ago: it is removed straight away,

@@ -49,6 +49,12 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path);
 /// `paths` (files in one folder, taken together) in any letter case.
 bool NoLockOf(FileSystem& fs, const std::vector<std::string>& paths);
 
+/// NoLockOf for files about to be replaced together, with their numbered
+/// temporary files (FirstNumberedTemporary) in the same look: true when none
+/// of either is there, so that the locks are made at once and the
+/// replacements leave out their search for numbered leftovers.
+bool NoLockNorNumberedTemporaryOf(FileSystem& fs, const std::vector<std::string>& paths);
+
 /// AcquireLock for a lock that NoLockOf has just found absent: it is made at
 /// once, and waited for as AcquireLock does only when one appeared meanwhile.
 void AcquireLockSeenFree(FileSystem& fs, Clock& clock, std::string_view path);

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace veldrank {
@@ -11,25 +13,26 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
-BufferedOutputFile::BufferedOutputFile() { buffer_.reserve(kBufferSize); }
+BufferedOutputFile::BufferedOutputFile()
+    : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 int BufferedOutputFile::Write(std::string_view bytes) {
   if (!IsOpen()) return EBADF;
   if (error_ != 0) return error_;
-  if (buffer_.size() + bytes.size() <= kBufferSize) {
-    buffer_ += bytes;
-    return 0;
+  if (bytes.empty()) return 0;
+  if (bytes.size() > kBufferSize - used_) {
+    if (const int error = FlushBuffer(); error != 0) return error;
+    if (bytes.size() >= kBufferSize) return WriteAll(bytes);
   }
-  if (const int error = FlushBuffer(); error != 0) return error;
-  if (bytes.size() >= kBufferSize) return WriteAll(bytes);
-  buffer_ += bytes;
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
   return 0;
 }
 
 int BufferedOutputFile::FlushBuffer() {
   if (error_ != 0) return error_;
-  const int error = WriteAll(buffer_);
-  buffer_.clear();
+  const int error = WriteAll({buffer_.get(), used_});
+  used_ = 0;
   return error;
 }
 

@@ -7,7 +7,7 @@
 #define VELDRANK_PLATFORM_BUFFERED_OUTPUT_FILE_H_
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -37,7 +37,9 @@ class BufferedOutputFile : public OutputFile {
   int WriteAll(std::string_view bytes);
 
   int error_ = 0;
-  std::string buffer_;
+  // kBufferSize bytes, of which the first `used_` wait to be written.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace veldrank

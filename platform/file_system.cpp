@@ -15,8 +15,9 @@ namespace {
 // The folder part of a path (a DOS text or a host path) with its separator, or
 // its drive ("C:"); empty when it has neither.
 std::string_view FolderOf(std::string_view path) {
-  const std::size_t end = path.find_last_of("\\/");
-  if (end != std::string_view::npos) return path.substr(0, end + 1);
+  std::size_t end = path.size();
+  while (end > 0 && path[end - 1] != '\\' && path[end - 1] != '/') --end;
+  if (end > 0) return path.substr(0, end);
   if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
   return {};
 }
@@ -27,9 +28,15 @@ std::string_view LastNameOf(std::string_view path) { return path.substr(FolderOf
 constexpr int kNumberedTemporaries = 4;
 
 // The temporary file's name: the stem, the number when not 0, the suffix.
-std::string TemporaryName(const std::string& stem, int number) {
-  std::string name = stem;
-  if (number > 0) name += "." + std::to_string(number);
+std::string TemporaryName(std::string_view stem, int number) {
+  static_assert(kNumberedTemporaries < 10, "one digit");
+  std::string name;
+  name.reserve(stem.size() + 2 + kTemporarySuffix.size());
+  name += stem;
+  if (number > 0) {
+    name += '.';
+    name += static_cast<char>('0' + number);
+  }
   name += kTemporarySuffix;
   return name;
 }
@@ -37,14 +44,15 @@ std::string TemporaryName(const std::string& stem, int number) {
 class ReplacingFile : public OutputFile {
  public:
   ReplacingFile(FileSystem& fs, std::string stem, int number, std::string target,
-                std::unique_ptr<OutputFile> file, bool durable)
+                std::unique_ptr<OutputFile> file, const ReplaceOptions& options)
       : fs_(fs),
         stem_(std::move(stem)),
         number_(number),
         temporary_(TemporaryName(stem_, number_)),
         target_(std::move(target)),
         file_(std::move(file)),
-        durable_(durable) {}
+        durable_(options.durable),
+        searchNumbered_(!options.noNumberedTemporaries || number_ != 0) {}
   // Given up: closed first (some systems remove no open file), removed while
   // still claimed, so that no other program takes the name for a leftover and
   // has its own file removed here; let go of last.
@@ -76,7 +84,7 @@ class ReplacingFile : public OutputFile {
     file_.reset();
     // Numbers are taken in turn, so the search ends at the first one free (a
     // leftover beyond it goes when a replacement next needs its number).
-    if (error == 0) {
+    if (error == 0 && searchNumbered_) {
       for (int number = 1; number <= kNumberedTemporaries; ++number) {
         if (number != number_ && fs_.RemoveLeftover(TemporaryName(stem_, number)) == ENOENT) break;
       }
@@ -92,12 +100,15 @@ class ReplacingFile : public OutputFile {
   std::string target_;
   std::unique_ptr<OutputFile> file_;
   bool durable_;
+  bool searchNumbered_;
 };
 
 // Bytes asked for by one read: large enough for the game's files in one or two.
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 }  // namespace
+
+std::string FirstNumberedTemporary(std::string_view path) { return TemporaryName(path, 1); }
 
 int ReadToEnd(InputFile& file, std::size_t limit, std::string* out) {
   while (out->size() < limit) {
@@ -143,7 +154,7 @@ std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
     if (file != nullptr) {
       *error = 0;
       return std::make_unique<ReplacingFile>(*this, std::move(stem), number, std::move(target),
-                                             std::move(file), options.durable);
+                                             std::move(file), options);
     }
     if (*error != EEXIST) return nullptr;
   }

@@ -72,12 +72,21 @@ struct ReplaceOptions {
   /// The temporary file's name beside the target; empty for the target's own
   /// name followed by kTemporarySuffix.
   std::string_view temporaryName;
+  /// The caller has just seen, in one look at the folder, that the target has
+  /// no numbered temporary file beside it (FirstNumberedTemporary) in any
+  /// letter case: Close leaves out its search for them.
+  bool noNumberedTemporaries = false;
 };
 
 /// The end of a temporary file's name: a file of that name beside a target that
 /// no running program claims is what a stopped run left, and the next
 /// replacement of the target removes it.
 inline constexpr std::string_view kTemporarySuffix = ".$$$";
+
+/// The first of the numbered temporary names that a replacement of `path`
+/// takes while another program writes the first temporary file, which the
+/// search after each replacement looks for: `path` ".1" kTemporarySuffix.
+std::string FirstNumberedTemporary(std::string_view path);
 
 /// How long a file that the system cannot tell claimed or not is taken for one
 /// being written: far longer than any run writes a temporary file.

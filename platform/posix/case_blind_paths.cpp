@@ -22,6 +22,7 @@ SplitPath SplitDosPath(std::string_view path) {
   const std::string_view mapped = split.mapped;
   split.root = mapped.starts_with('/') ? "/" : "";
   split.endsInSeparator = mapped.ends_with('/');
+  split.parts.reserve(static_cast<std::size_t>(std::count(mapped.begin(), mapped.end(), '/')) + 1);
   for (std::size_t start = 0; start <= mapped.size();) {
     std::size_t end = mapped.find('/', start);
     if (end == std::string_view::npos) end = mapped.size();
@@ -32,7 +33,9 @@ SplitPath SplitDosPath(std::string_view path) {
 }
 
 std::string JoinPath(const std::string& base, std::string_view part) {
-  std::string joined = base;
+  std::string joined;
+  joined.reserve(base.size() + 1 + part.size());
+  joined = base;
   if (!joined.empty() && joined.back() != '/') joined += '/';
   joined += part;
   return joined;
@@ -82,13 +85,19 @@ std::optional<std::string> ScanCaseBlind(const std::string& path, std::string_vi
   return best;
 }
 
+// The parts of a mapped text joined onto its root with one separator each,
+// the final one kept: each run of separators made one.
+std::string Collapsed(std::string host) {
+  const auto end =
+      std::unique(host.begin(), host.end(), [](char a, char b) { return a == '/' && b == '/'; });
+  host.erase(end, host.end());
+  return host;
+}
+
 }  // namespace
 
 std::string CaseBlindPaths::AsGiven(std::string_view path) {
-  const SplitPath split = SplitDosPath(path);
-  std::string joined = split.root;
-  for (const std::string_view part : split.parts) joined = JoinPath(joined, part);
-  return Joined(split, std::move(joined));
+  return Collapsed(DosPathToHost(path));
 }
 
 std::string CaseBlindPaths::Resolve(std::string_view path, bool* found, bool missingAsGiven,
@@ -124,7 +133,11 @@ std::optional<std::string> CaseBlindPaths::ResolveInFolder(const SplitPath& spli
                                                            std::optional<struct stat>* info) {
   const std::vector<std::string_view>& parts = split.parts;
   std::string parent = split.root;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent = JoinPath(parent, parts[i]);
+  parent.reserve(split.mapped.size());
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (i > 0) parent += '/';
+    parent += parts[i];
+  }
   std::string whole = JoinPath(parent, parts.back());
   struct stat wholeInfo;
   if (!missingAsGiven && lstat(whole.c_str(), &wholeInfo) == 0) {
@@ -197,20 +210,26 @@ constexpr std::size_t kFirstLookBytes = (CaseBlindPaths::kWatchedFolderEntries +
 
 bool CaseBlindPaths::AnyNamed(const std::vector<std::string>& paths) {
   if (paths.empty()) return false;
+  const NewName first = SplitNewName(paths.front());
+  if (!first.named) return true;
   std::vector<std::string> names;
   names.reserve(paths.size());
-  const NewName first = SplitNewName(paths.front());
-  for (const std::string& path : paths) {
-    NewName name = SplitNewName(path);
-    if (!name.named || name.folder != first.folder) return true;
-    names.push_back(std::move(name.last));
+  names.emplace_back(first.Last());
+  // The others by their text alone: the first's folder, then one last name.
+  for (std::size_t i = 1; i < paths.size(); ++i) {
+    const std::string mapped = DosPathToHost(paths[i]);
+    if (!mapped.starts_with(first.folder)) return true;
+    const std::string_view last = std::string_view(mapped).substr(first.folder.size());
+    if (last.empty() || last.find('/') != std::string_view::npos || IsDotName(last)) return true;
+    names.emplace_back(last);
   }
   // The folder as given, and else found case-blind.
   int error = 0;
-  const bool any = AnyInFolder(first.folderAsGiven, names, &error);
+  const std::string folderAsGiven(first.FolderAsGiven());
+  const bool any = AnyInFolder(folderAsGiven, names, &error);
   if (error != ENOENT || first.folder.empty()) return any;
   const std::string found = HostPath(first.folder);
-  return found == first.folderAsGiven || AnyInFolder(found, names, &error);
+  return found == folderAsGiven || AnyInFolder(found, names, &error);
 }
 
 // One look at a folder: its listing when it is watched; else one read, which a
@@ -229,7 +248,7 @@ bool CaseBlindPaths::AnyInFolder(const std::string& folder, const std::vector<st
       path,
       [&](std::string_view entry) {
         found = std::any_of(names.begin(), names.end(), [entry](const std::string& name) {
-          return EqualIgnoringAsciiCase(entry, name);
+          return entry.size() == name.size() && EqualIgnoringAsciiCase(entry, name);
         });
         return !found && ++entries <= kWatchedFolderEntries;
       },
@@ -256,13 +275,17 @@ int CaseBlindPaths::ListNames(const std::string& folder, std::vector<std::string
 }
 
 CaseBlindPaths::NewName CaseBlindPaths::SplitNewName(std::string_view path) {
-  const std::string mapped = DosPathToHost(path);
-  const std::size_t slash = mapped.rfind('/');
   NewName name;
-  name.last = slash == std::string::npos ? mapped : mapped.substr(slash + 1);
-  name.named = !name.last.empty() && !IsDotName(name.last);
-  name.folder = slash == std::string::npos ? "" : mapped.substr(0, slash + 1);
-  name.folderAsGiven = name.folder.empty() ? std::string() : AsGiven(name.folder);
+  std::string mapped = DosPathToHost(path);
+  name.asGiven = Collapsed(mapped);
+  // The last name has no separator, so it ends the text as given as it ends
+  // the text mapped.
+  const std::size_t slash = name.asGiven.rfind('/');
+  name.lastStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string_view last = name.Last();
+  name.named = !last.empty() && !IsDotName(last);
+  mapped.resize(mapped.size() - last.size());
+  name.folder = std::move(mapped);
   return name;
 }
 

@@ -88,12 +88,12 @@ class CaseBlindPaths {
   int AtNewName(std::string_view path, std::string* host, Attempt attempt) {
     const NewName name = SplitNewName(path);
     if (!name.named) return EISDIR;
-    *host = JoinPath(name.folderAsGiven, name.last);
+    *host = name.asGiven;
     const int error = attempt(*host);
     if (error != ENOENT || name.folder.empty()) return error;
     const std::string found = HostPath(name.folder);
-    if (found == name.folderAsGiven) return error;
-    *host = JoinPath(found, name.last);
+    if (found == name.FolderAsGiven()) return error;
+    *host = JoinPath(found, name.Last());
     return attempt(*host);
   }
 
@@ -118,10 +118,15 @@ class CaseBlindPaths {
  private:
   // A path split before its last name.
   struct NewName {
-    std::string folder;         // mapped, empty or ending in "/"
-    std::string folderAsGiven;  // AsGiven(folder)
-    std::string last;
+    std::string folder;   // mapped, empty or ending in "/"
+    std::string asGiven;  // AsGiven of the whole path: its folder's, then the last name
+    std::size_t lastStart = 0;
     bool named = false;  // false for a folder's path: no last name, ".", ".."
+
+    std::string_view FolderAsGiven() const {
+      return std::string_view(asGiven).substr(0, lastStart);
+    }
+    std::string_view Last() const { return std::string_view(asGiven).substr(lastStart); }
   };
   static NewName SplitNewName(std::string_view path);
   std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name,

@@ -58,6 +58,8 @@ class PosixInputFile : public InputFile {
       if (got == 0) break;
       out->append(buffer, static_cast<std::size_t>(got));
       limit -= static_cast<std::size_t>(got);
+      // Fewer than asked for: the file's end, which the next read would only confirm.
+      if (static_cast<std::size_t>(got) < chunk) break;
     }
     return 0;
   }
