@@ -32,8 +32,10 @@ class BoundedText {
     std::memcpy(chars_, other.chars_, size_);
   }
   BoundedText& operator=(const BoundedText& other) noexcept {
-    size_ = other.size_;
-    std::memmove(chars_, other.chars_, size_);
+    if (this != &other) {
+      size_ = other.size_;
+      std::memcpy(chars_, other.chars_, size_);
+    }
     return *this;
   }
   ~BoundedText() = default;

@@ -67,10 +67,10 @@ void BulletinFiles::OpenPage(std::string_view title) {
   WritePageBytes();
 }
 
-void BulletinFiles::WriteLine(OutputFile& file, const std::string& path) {
-  line_ += kDosLineEnd;
-  const int error = file.Write(line_);
-  line_.clear();
+void BulletinFiles::WriteLine(OutputFile& file, const std::string& path, std::string& line) {
+  line += kDosLineEnd;
+  const int error = file.Write(line);
+  line.clear();
   CheckFileOperation(error, "writing", run_.fs, path);
 }
 
@@ -83,24 +83,28 @@ void BulletinFiles::WritePageBytes() {
 
 void BulletinFiles::WriteAnsiLine(bool pauseCode) {
   if (page_ != nullptr) {
-    pageText_->AppendAnsiLine(line_, pauseCode, &pageBytes_);
+    pageText_->AppendAnsiLine(ansiLine_, pauseCode, &pageBytes_);
     WritePageBytes();
   }
-  WriteLine(*ansi_, ansiPath_);
+  WriteLine(*ansi_, ansiPath_, ansiLine_);
 }
 
-void BulletinFiles::WritePlainLine() {
+void BulletinFiles::WritePlainLine(bool asItStands) {
   if (page_ != nullptr) {
-    pageText_->AppendPlainLine(line_, &pageBytes_);
+    if (asItStands) {
+      pageText_->AppendPlainLineAsItStands(plainLine_, &pageBytes_);
+    } else {
+      pageText_->AppendPlainLine(plainLine_, &pageBytes_);
+    }
     WritePageBytes();
   }
-  WriteLine(*plain_, plainPath_);
+  WriteLine(*plain_, plainPath_, plainLine_);
 }
 
 void BulletinFiles::WriteLines(std::string_view ansi, std::string_view plain) {
-  AppendAnsi(ansi, &line_);
+  AppendAnsi(ansi, &ansiLine_);
   WriteAnsiLine();
-  line_ = plain;
+  plainLine_ = plain;
   WritePlainLine();
 }
 
@@ -118,12 +122,17 @@ void BulletinFiles::WriteHeader(const BulletinHeader& header) {
   lineCounter_ = kHeaderLines;
 }
 
-void BulletinFiles::WriteRow(std::string_view row) { WriteRow(row, row); }
+void BulletinFiles::WriteRow(std::string_view row) {
+  const bool asItStands = AppendAnsiAndPlain(row, &ansiLine_, &plainLine_);
+  WriteAnsiLine();
+  WritePlainLine(asItStands);
+  ++lineCounter_;
+}
 
 void BulletinFiles::WriteRow(std::string_view ansiRow, std::string_view plainRow) {
-  AppendAnsi(ansiRow, &line_);
+  AppendAnsi(ansiRow, &ansiLine_);
   WriteAnsiLine();
-  AppendPlain(plainRow, &line_);
+  AppendPlain(plainRow, &plainLine_);
   WritePlainLine();
   ++lineCounter_;
 }
@@ -135,9 +144,9 @@ void BulletinFiles::PauseStep() {
   }
   if (lineCounter_ != kLinesPerPause) return;
   if (const auto lines = PauseCodeLinesFor(run_.config[kBbsSoftwareSlot].path)) {
-    line_ = lines->ansi;
+    ansiLine_ = lines->ansi;
     WriteAnsiLine(true);
-    line_ = lines->plain;
+    plainLine_ = lines->plain;
     WritePlainLine();
   }
   lineCounter_ = 0;

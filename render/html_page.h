@@ -24,6 +24,12 @@ std::string HtmlLine(std::string_view plainLine);
 /// HtmlLine appended to `out`.
 void AppendHtmlLine(std::string_view plainLine, std::string* out);
 
+/// Whether a page shows the byte of a line as it stands, and a reader of the
+/// file takes it as it stands: printable ASCII other than "<", ">" and "&".
+constexpr bool ShownAsItStands(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x7F && byte != '<' && byte != '>' && byte != '&';
+}
+
 /// How much of a bulletin's file its page shows: the first 1 MiB, far more
 /// than any bulletin holds (its rows come from the game's files, whose reads
 /// are bounded too).
@@ -42,6 +48,9 @@ class ReadBackLines {
   /// line itself; none once the text has ended. The views are valid until the
   /// next call and as long as `line` is.
   std::span<const std::string_view> Add(std::string_view line);
+  /// Add for a line whose bytes the caller has already looked at:
+  /// `holdsBreakOrEnd` says whether it holds a CR, an LF or a Ctrl-Z.
+  std::span<const std::string_view> Add(std::string_view line, bool holdsBreakOrEnd);
 
  private:
   std::size_t bytesLeft_;
@@ -66,6 +75,11 @@ class HtmlPage {
   virtual void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) = 0;
   /// One line of the .ASC file, without its line end.
   virtual void AppendPlainLine(std::string_view line, std::string* out) = 0;
+  /// AppendPlainLine for a line whose every byte the caller knows to be
+  /// ShownAsItStands, which spares the page a look at them.
+  virtual void AppendPlainLineAsItStands(std::string_view line, std::string* out) {
+    AppendPlainLine(line, out);
+  }
   /// The lines after the bulletin's own.
   virtual void AppendClosing(std::string* out) = 0;
 };

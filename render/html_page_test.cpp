@@ -101,6 +101,26 @@ TEST(PlainPageTest, ShowsTheLinesAsThePlainFileReadsBack) {
   EXPECT_EQ(PlainPageOf("LORD IGMS INSTALLED", {}), Page("LORD IGMS INSTALLED", {}));
 }
 
+// What a page shows as it stands is a byte that it neither escapes nor reads
+// back as a line's end, and a line of such bytes told as such gives the same
+// page as one the page looks at itself.
+TEST(PlainPageTest, LinesKnownToStandAsTheyAreGiveTheSamePage) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string line(1, static_cast<char>(byte));
+    if (!ShownAsItStands(static_cast<unsigned char>(byte))) continue;
+    EXPECT_EQ(HtmlLine(line), line) << byte;
+    ReadBackLines lines;
+    EXPECT_THAT(lines.Add(line), ::testing::ElementsAre(line)) << byte;
+  }
+  const std::vector<std::string> lines = {" ", "F T Ann the Bold 42", std::string(300, 'x'), ""};
+  std::unique_ptr<HtmlPage> page = MakePlainPage();
+  std::string bytes;
+  page->AppendOpening("T", &bytes);
+  for (const std::string& line : lines) page->AppendPlainLineAsItStands(line, &bytes);
+  page->AppendClosing(&bytes);
+  EXPECT_EQ(bytes, PlainPageOf("T", lines));
+}
+
 // What a written line reads back as, with its CR LF, from a file read as a DOS
 // text file of at most `limit` bytes.
 TEST(ReadBackLinesTest, SplitsCutsAndEndsAsTheFileReads) {
