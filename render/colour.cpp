@@ -136,6 +136,19 @@ void ForEachKeptRun(std::string_view text, Keep keep) {
   }
 }
 
+// The bytes that end a run of characters which both renderings copy as they
+// are and a page shows as they stand.
+constexpr std::array<bool, 256> MakeRunEnds() {
+  std::array<bool, 256> ends{};
+  for (std::size_t byte = 0; byte < ends.size(); ++byte) {
+    ends[byte] = !ShownAsItStands(static_cast<unsigned char>(byte));
+  }
+  ends[static_cast<unsigned char>(kBacktick)] = true;
+  ends[static_cast<unsigned char>(kTilde)] = true;
+  return ends;
+}
+constexpr std::array<bool, 256> kRunEnds = MakeRunEnds();
+
 // The plain rendering, made on the stack.
 class PlainText {
  public:
@@ -151,7 +164,7 @@ class PlainText {
 
 PlainText::PlainText(std::string_view text) {
   text = FirstOfText(text);
-  if (text.find(kTilde) == std::string_view::npos && DropCodes(text)) return;
+  if (DropCodes(text)) return;
   size_ = 0;
   ForEachKeptRun(TildeText(text).view(), [this](std::string_view run) {
     run.copy(chars_.data() + size_, run.size());
@@ -160,42 +173,39 @@ PlainText::PlainText(std::string_view text) {
 }
 
 // The short way for a text without tildes: each tilde form would be removed
-// whole, so the codes simply go. False when a tilde form would have reached past
-// 255 characters, where the cut then falls matters.
+// whole, so the codes simply go. False when the text holds a tilde, or when a
+// tilde form would have reached past 255 characters, where the cut then falls
+// matters. One look at each character, sizes in locals (see BothRenderings).
 bool PlainText::DropCodes(std::string_view text) {
+  const char* const chars = text.data();
+  const std::size_t size = text.size();
+  char* const plain = chars_.data();
+  std::size_t plainSize = 0;
   std::size_t codes = 0;
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t backtick = text.find(kBacktick, pos);
-    if (backtick == std::string_view::npos) backtick = text.size();
-    text.copy(chars_.data() + size_, backtick - pos, pos);
-    size_ += backtick - pos;
-    if (backtick + 1 >= text.size()) break;  // no backtick left, or a trailing one
-    const char code = AsciiUpper(text[backtick + 1]);
+  while (pos < size) {
+    const char c = chars[pos];
+    if (!kRunEnds[static_cast<unsigned char>(c)] || (c != kBacktick && c != kTilde)) {
+      plain[plainSize++] = c;
+      ++pos;
+      continue;
+    }
+    if (c == kTilde) return false;
+    if (pos + 1 == size) break;  // a trailing backtick is removed
+    const char code = AsciiUpper(chars[pos + 1]);
     if (FindColourCode(code) != nullptr) {
       ++codes;
-      pos = backtick + 2;
+      pos += 2;
     } else if (code == 'B') {
-      pos = backtick + 2;
+      pos += 2;
     } else {
-      pos = backtick + 1;
+      // The character after the backtick stays and is looked at again.
+      pos += 1;
     }
   }
-  return text.size() + 2 * codes <= Text255::kMaxLength;
+  size_ = plainSize;
+  return size + 2 * codes <= Text255::kMaxLength;
 }
-
-// The bytes that end a run of characters which both renderings copy as they
-// are and a page shows as they stand.
-constexpr std::array<bool, 256> MakeRunEnds() {
-  std::array<bool, 256> ends{};
-  for (std::size_t byte = 0; byte < ends.size(); ++byte) {
-    ends[byte] = !ShownAsItStands(static_cast<unsigned char>(byte));
-  }
-  ends[static_cast<unsigned char>(kBacktick)] = true;
-  ends[static_cast<unsigned char>(kTilde)] = true;
-  return ends;
-}
-constexpr std::array<bool, 256> kRunEnds = MakeRunEnds();
 
 // Both renderings of a text, made on the stack in one pass; Make() is false,
 // with nothing to use, for a text that needs each rendering's own pass.
