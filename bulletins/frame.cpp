@@ -67,6 +67,10 @@ void BulletinFiles::OpenPage(std::string_view title) {
   WritePageBytes();
 }
 
+void BulletinFiles::WriteBytes(OutputFile& file, const std::string& path, std::string_view bytes) {
+  CheckFileOperation(file.Write(bytes), "writing", run_.fs, path);
+}
+
 void BulletinFiles::WriteLine(OutputFile& file, const std::string& path, std::string& line) {
   line += kDosLineEnd;
   const int error = file.Write(line);
@@ -91,11 +95,15 @@ void BulletinFiles::WriteAnsiLine(bool pauseCode) {
 
 void BulletinFiles::WritePlainLine(bool asItStands) {
   if (page_ != nullptr) {
-    if (asItStands) {
-      pageText_->AppendPlainLineAsItStands(plainLine_, &pageBytes_);
-    } else {
-      pageText_->AppendPlainLine(plainLine_, &pageBytes_);
+    if (asItStands && pageText_->TakesPlainLineAsItStands(plainLine_)) {
+      // The page's bytes are the .ASC file's own: the line and its end.
+      plainLine_ += kDosLineEnd;
+      WriteBytes(*page_, pagePath_, plainLine_);
+      WriteBytes(*plain_, plainPath_, plainLine_);
+      plainLine_.clear();
+      return;
     }
+    pageText_->AppendPlainLine(plainLine_, &pageBytes_);
     WritePageBytes();
   }
   WriteLine(*plain_, plainPath_, plainLine_);

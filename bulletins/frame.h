@@ -90,6 +90,8 @@ class BulletinFiles {
   void WritePlainLine(bool asItStands = false);
   // Writes the line and the line end into the file, and empties the line.
   void WriteLine(OutputFile& file, const std::string& path, std::string& line);
+  // Writes bytes into the file.
+  void WriteBytes(OutputFile& file, const std::string& path, std::string_view bytes);
   // Writes pageBytes_ into the page, and empties it.
   void WritePageBytes();
 

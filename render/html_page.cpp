@@ -110,6 +110,13 @@ std::span<const std::string_view> ReadBackLines::Add(std::string_view line, bool
   return lines_;
 }
 
+bool ReadBackLines::TakeAsWritten(std::string_view line) {
+  const std::size_t written = line.size() + kDosLineEnd.size();
+  if (ended_ || written > bytesLeft_ || line.size() > Text255::kMaxLength) return false;
+  bytesLeft_ -= written;
+  return true;
+}
+
 namespace {
 
 class PlainPage : public HtmlPage {
@@ -138,11 +145,8 @@ class PlainPage : public HtmlPage {
       out->append(kDosLineEnd);
     }
   }
-  void AppendPlainLineAsItStands(std::string_view line, std::string* out) override {
-    for (const std::string_view read : plain_.Add(line, false)) {
-      out->append(read);
-      out->append(kDosLineEnd);
-    }
+  bool TakesPlainLineAsItStands(std::string_view line) override {
+    return plain_.TakeAsWritten(line);
   }
   void AppendClosing(std::string* out) override {
     AppendLine("</PRE>", out);

@@ -51,6 +51,11 @@ class ReadBackLines {
   /// Add for a line whose bytes the caller has already looked at:
   /// `holdsBreakOrEnd` says whether it holds a CR, an LF or a Ctrl-Z.
   std::span<const std::string_view> Add(std::string_view line, bool holdsBreakOrEnd);
+  /// For a line without a CR, an LF or a Ctrl-Z: true, with the line counted
+  /// as Add counts it, when it reads back as written and whole (the text has
+  /// not ended, the line fits the bytes left and 255 characters); false, with
+  /// nothing counted, when Add is to split or cut it.
+  bool TakeAsWritten(std::string_view line);
 
  private:
   std::size_t bytesLeft_;
@@ -75,11 +80,11 @@ class HtmlPage {
   virtual void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) = 0;
   /// One line of the .ASC file, without its line end.
   virtual void AppendPlainLine(std::string_view line, std::string* out) = 0;
-  /// AppendPlainLine for a line whose every byte the caller knows to be
-  /// ShownAsItStands, which spares the page a look at them.
-  virtual void AppendPlainLineAsItStands(std::string_view line, std::string* out) {
-    AppendPlainLine(line, out);
-  }
+  /// For a .ASC line whose every byte the caller knows to be ShownAsItStands:
+  /// true when the page's bytes for it are the line itself and its CR LF, which
+  /// the page then counts as given and the caller writes into the page; false,
+  /// with nothing counted, when the line is to go to AppendPlainLine instead.
+  virtual bool TakesPlainLineAsItStands(std::string_view /*line*/) { return false; }
   /// The lines after the bulletin's own.
   virtual void AppendClosing(std::string* out) = 0;
 };
