@@ -151,10 +151,12 @@ void BulletinFiles::PauseStep() {
     return;
   }
   if (lineCounter_ != kLinesPerPause) return;
-  if (const auto lines = PauseCodeLinesFor(run_.config[kBbsSoftwareSlot].path)) {
-    ansiLine_ = lines->ansi;
+  // The package's lines rendered straight into the lines being written, as
+  // PauseCodeLinesFor renders them.
+  if (const BbsPackage* package = FindBbsPackage(run_.config[kBbsSoftwareSlot].path)) {
+    AppendAnsi(package->ansiLine, &ansiLine_);
     WriteAnsiLine(true);
-    plainLine_ = lines->plain;
+    plainLine_ = package->plainLine;
     WritePlainLine();
   }
   lineCounter_ = 0;
