@@ -85,9 +85,13 @@ void BulletinFiles::WritePageBytes() {
   CheckFileOperation(error, "writing", run_.fs, pagePath_);
 }
 
-void BulletinFiles::WriteAnsiLine(bool pauseCode) {
+void BulletinFiles::WriteAnsiLine(bool pauseCode, bool withoutBreaks) {
   if (page_ != nullptr) {
-    pageText_->AppendAnsiLine(ansiLine_, pauseCode, &pageBytes_);
+    if (withoutBreaks) {
+      pageText_->AppendAnsiLineWithoutBreaks(ansiLine_, pauseCode, &pageBytes_);
+    } else {
+      pageText_->AppendAnsiLine(ansiLine_, pauseCode, &pageBytes_);
+    }
     WritePageBytes();
   }
   WriteLine(*ansi_, ansiPath_, ansiLine_);
@@ -132,7 +136,7 @@ void BulletinFiles::WriteHeader(const BulletinHeader& header) {
 
 void BulletinFiles::WriteRow(std::string_view row) {
   const bool asItStands = AppendAnsiAndPlain(row, &ansiLine_, &plainLine_);
-  WriteAnsiLine();
+  WriteAnsiLine(false, asItStands);
   WritePlainLine(asItStands);
   ++lineCounter_;
 }

@@ -83,8 +83,9 @@ class BulletinFiles {
   // Takes the page's lock, creates it and writes its opening lines.
   void OpenPage(std::string_view title);
   // Writes ansiLine_ and the line end into the .ANS file, and empties
-  // ansiLine_; the page is handed the line first.
-  void WriteAnsiLine(bool pauseCode = false);
+  // ansiLine_; the page is handed the line first. `withoutBreaks` when the
+  // line is known to hold no CR, LF or Ctrl-Z.
+  void WriteAnsiLine(bool pauseCode = false, bool withoutBreaks = false);
   // The same for plainLine_ and the .ASC file; `asItStands` when every byte
   // of the line is known to be one that the page shows as it stands.
   void WritePlainLine(bool asItStands = false);

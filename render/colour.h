@@ -68,7 +68,8 @@ void AppendPlain(std::string_view text, Text255* out);
 /// in one pass over the text where it allows (no tilde, no backtick pair that
 /// the two renderings read apart, no plain form that would reach past 255).
 /// True when that pass found every byte of the plain rendering
-/// ShownAsItStands (render/html_page.h): the line is then its own page text.
+/// ShownAsItStands (render/html_page.h): the line is then its own page text,
+/// and the ANSI rendering holds no CR, LF or Ctrl-Z either.
 bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* plain);
 
 /// The length of RenderPlain(text), without making it.

@@ -177,6 +177,10 @@ TEST(AppendAnsiAndPlainTest, GivesBothRenderingsAndTellsWhenThePlainLineStandsAs
     EXPECT_EQ(AppendAnsiAndPlain(c.text, &ansi, &plain), c.asItStands) << c.text;
     EXPECT_EQ(ansi, "ansi: " + RenderAnsi(c.text).str()) << c.text;
     EXPECT_EQ(plain, "plain: " + RenderPlain(c.text).str()) << c.text;
+    // A plain line that stands as it is comes with an ANSI line without breaks.
+    if (c.asItStands) {
+      EXPECT_EQ(ansi.find_first_of("\r\n\x1A"), std::string::npos) << c.text;
+    }
   }
 }
 

@@ -78,6 +78,12 @@ class HtmlPage {
   /// One line of the .ANS file, without its line end; `pauseCode` when it is
   /// the pause-code line of a BBS.
   virtual void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) = 0;
+  /// AppendAnsiLine for a line that the caller knows to hold no CR, LF or
+  /// Ctrl-Z, which spares the page a look for them.
+  virtual void AppendAnsiLineWithoutBreaks(std::string_view line, bool pauseCode,
+                                           std::string* out) {
+    AppendAnsiLine(line, pauseCode, out);
+  }
   /// One line of the .ASC file, without its line end.
   virtual void AppendPlainLine(std::string_view line, std::string* out) = 0;
   /// For a .ASC line whose every byte the caller knows to be ShownAsItStands:
