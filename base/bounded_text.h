@@ -1,9 +1,12 @@
-// Texts of a fixed maximum length, stored with their length: whatever would make
-// one longer is cut off silently. Characters are 8-bit bytes, kept unchanged.
+// Texts of a fixed maximum length, held in the object itself with their length
+// (no heap memory): whatever would make one longer is cut off silently.
+// Characters are 8-bit bytes, kept unchanged.
 #ifndef VELDRANK_BASE_BOUNDED_TEXT_H_
 #define VELDRANK_BASE_BOUNDED_TEXT_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -12,48 +15,68 @@ namespace veldrank {
 
 template <std::size_t N>
 class BoundedText {
+  static_assert(N <= 0xFFFF, "the length is kept in 16 bits");
+
  public:
   static constexpr std::size_t kMaxLength = N;
 
   BoundedText() = default;
   // Implicit, so that any text can be given where a bounded one is wanted.
-  BoundedText(std::string_view text) : text_(text.substr(0, N)) {}               // NOLINT
+  BoundedText(std::string_view text) { *this += text; }                          // NOLINT
   BoundedText(const char* text) : BoundedText(std::string_view(text)) {}         // NOLINT
   BoundedText(const std::string& text) : BoundedText(std::string_view(text)) {}  // NOLINT
   template <std::size_t M>
   BoundedText(const BoundedText<M>& text) : BoundedText(text.view()) {}  // NOLINT
+  // The characters are held in the object itself; a copy takes only those in use.
+  BoundedText(const BoundedText& other) noexcept : size_(other.size_) {
+    std::memcpy(chars_, other.chars_, size_);
+  }
+  BoundedText& operator=(const BoundedText& other) noexcept {
+    if (this != &other) {
+      size_ = other.size_;
+      std::memcpy(chars_, other.chars_, size_);
+    }
+    return *this;
+  }
+  ~BoundedText() = default;
 
   BoundedText& operator+=(std::string_view more) {
-    if (text_.size() < N) text_.append(more.substr(0, N - text_.size()));
+    const std::size_t count = more.size() < N - size_ ? more.size() : N - size_;
+    if (count > 0) std::memcpy(chars_ + size_, more.data(), count);
+    size_ = static_cast<std::uint16_t>(size_ + count);
     return *this;
   }
   BoundedText& operator+=(char c) {
-    if (text_.size() < N) text_.push_back(c);
+    if (size_ < N) chars_[size_++] = c;
     return *this;
   }
   /// Appends `count` copies of `c`, as many as fit.
   void append(std::size_t count, char c) {
-    if (text_.size() < N) text_.append(count < N - text_.size() ? count : N - text_.size(), c);
+    if (count > N - size_) count = N - size_;
+    std::memset(chars_ + size_, c, count);
+    size_ = static_cast<std::uint16_t>(size_ + count);
   }
   /// Keeps the first `length` characters; a longer length changes nothing.
   void truncate(std::size_t length) {
-    if (length < text_.size()) text_.resize(length);
+    if (length < size_) size_ = static_cast<std::uint16_t>(length);
   }
   /// Empties the text; its room stays, for a text that is built again and again.
-  void clear() { text_.clear(); }
+  void clear() { size_ = 0; }
   friend BoundedText operator+(BoundedText left, std::string_view right) {
     left += right;
     return left;
   }
 
-  const std::string& str() const { return text_; }
-  std::string_view view() const { return text_; }
-  operator std::string_view() const { return text_; }  // NOLINT
-  std::size_t size() const { return text_.size(); }
-  bool empty() const { return text_.empty(); }
-  char operator[](std::size_t i) const { return text_[i]; }
+  std::string str() const { return std::string(view()); }
+  std::string_view view() const { return {chars_, size_}; }
+  operator std::string_view() const { return view(); }  // NOLINT
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char operator[](std::size_t i) const { return chars_[i]; }
 
-  friend bool operator==(const BoundedText& a, const BoundedText& b) { return a.text_ == b.text_; }
+  friend bool operator==(const BoundedText& a, const BoundedText& b) {
+    return a.view() == b.view();
+  }
   // Any other text compares by its characters, without being cut first.
   template <typename T>
   requires(std::is_convertible_v<const T&, std::string_view> &&
@@ -63,7 +86,9 @@ class BoundedText {
   }
 
  private:
-  std::string text_;
+  std::uint16_t size_ = 0;
+  // Only the first size_ characters are ever read.
+  char chars_[N];  // NOLINT
 };
 
 /// Working texts and lines, colour texts among them.

@@ -70,10 +70,14 @@ void BulletinFiles::OpenPage(std::string_view title) {
   WritePageBytes();
 }
 
-void BulletinFiles::WriteLine(OutputFile& file, const std::string& path) {
-  line_ += kDosLineEnd;
-  const int error = file.Write(line_);
-  line_.clear();
+void BulletinFiles::WriteBytes(OutputFile& file, const std::string& path, std::string_view bytes) {
+  CheckFileOperation(file.Write(bytes), "writing", run_.fs, path);
+}
+
+void BulletinFiles::WriteLine(OutputFile& file, const std::string& path, std::string& line) {
+  line += kDosLineEnd;
+  const int error = file.Write(line);
+  line.clear();
   CheckFileOperation(error, "writing", run_.fs, path);
 }
 
@@ -84,26 +88,38 @@ void BulletinFiles::WritePageBytes() {
   CheckFileOperation(error, "writing", run_.fs, pagePath_);
 }
 
-void BulletinFiles::WriteAnsiLine(bool pauseCode) {
+void BulletinFiles::WriteAnsiLine(bool pauseCode, bool withoutBreaks) {
   if (page_ != nullptr) {
-    pageText_->AppendAnsiLine(line_, pauseCode, &pageBytes_);
+    if (withoutBreaks) {
+      pageText_->AppendAnsiLineWithoutBreaks(ansiLine_, pauseCode, &pageBytes_);
+    } else {
+      pageText_->AppendAnsiLine(ansiLine_, pauseCode, &pageBytes_);
+    }
     WritePageBytes();
   }
-  WriteLine(*ansi_, ansiPath_);
+  WriteLine(*ansi_, ansiPath_, ansiLine_);
 }
 
-void BulletinFiles::WritePlainLine() {
+void BulletinFiles::WritePlainLine(bool asItStands) {
   if (page_ != nullptr) {
-    pageText_->AppendPlainLine(line_, &pageBytes_);
+    if (asItStands && pageText_->TakesPlainLineAsItStands(plainLine_)) {
+      // The page's bytes are the .ASC file's own: the line and its end.
+      plainLine_ += kDosLineEnd;
+      WriteBytes(*page_, pagePath_, plainLine_);
+      WriteBytes(*plain_, plainPath_, plainLine_);
+      plainLine_.clear();
+      return;
+    }
+    pageText_->AppendPlainLine(plainLine_, &pageBytes_);
     WritePageBytes();
   }
-  WriteLine(*plain_, plainPath_);
+  WriteLine(*plain_, plainPath_, plainLine_);
 }
 
 void BulletinFiles::WriteLines(std::string_view ansi, std::string_view plain) {
-  AppendAnsi(ansi, &line_);
+  AppendAnsi(ansi, &ansiLine_);
   WriteAnsiLine();
-  line_ = plain;
+  plainLine_ = plain;
   WritePlainLine();
 }
 
@@ -121,12 +137,17 @@ void BulletinFiles::WriteHeader(const BulletinHeader& header) {
   lineCounter_ = kHeaderLines;
 }
 
-void BulletinFiles::WriteRow(std::string_view row) { WriteRow(row, row); }
+void BulletinFiles::WriteRow(std::string_view row) {
+  const bool asItStands = AppendAnsiAndPlain(row, &ansiLine_, &plainLine_);
+  WriteAnsiLine(false, asItStands);
+  WritePlainLine(asItStands);
+  ++lineCounter_;
+}
 
 void BulletinFiles::WriteRow(std::string_view ansiRow, std::string_view plainRow) {
-  AppendAnsi(ansiRow, &line_);
+  AppendAnsi(ansiRow, &ansiLine_);
   WriteAnsiLine();
-  AppendPlain(plainRow, &line_);
+  AppendPlain(plainRow, &plainLine_);
   WritePlainLine();
   ++lineCounter_;
 }
@@ -137,10 +158,12 @@ void BulletinFiles::PauseStep() {
     return;
   }
   if (lineCounter_ != kLinesPerPause) return;
-  if (const auto lines = PauseCodeLinesFor(run_.config[kBbsSoftwareSlot].path)) {
-    line_ = lines->ansi;
+  // The package's lines rendered straight into the lines being written, as
+  // PauseCodeLinesFor renders them.
+  if (const BbsPackage* package = FindBbsPackage(run_.config[kBbsSoftwareSlot].path)) {
+    AppendAnsi(package->ansiLine, &ansiLine_);
     WriteAnsiLine(true);
-    line_ = lines->plain;
+    plainLine_ = package->plainLine;
     WritePlainLine();
   }
   lineCounter_ = 0;

@@ -82,20 +82,25 @@ class BulletinFiles {
  private:
   // Takes the page's lock, creates it and writes its opening lines.
   void OpenPage(std::string_view title);
-  // Writes line_ and the line end into the .ANS file, and empties line_; the
-  // page is handed the line first.
-  void WriteAnsiLine(bool pauseCode = false);
-  // The same for the .ASC file.
-  void WritePlainLine();
-  // Writes line_ and the line end into the file, and empties line_.
-  void WriteLine(OutputFile& file, const std::string& path);
+  // Writes ansiLine_ and the line end into the .ANS file, and empties
+  // ansiLine_; the page is handed the line first. `withoutBreaks` when the
+  // line is known to hold no CR, LF or Ctrl-Z.
+  void WriteAnsiLine(bool pauseCode = false, bool withoutBreaks = false);
+  // The same for plainLine_ and the .ASC file; `asItStands` when every byte
+  // of the line is known to be one that the page shows as it stands.
+  void WritePlainLine(bool asItStands = false);
+  // Writes the line and the line end into the file, and empties the line.
+  void WriteLine(OutputFile& file, const std::string& path, std::string& line);
+  // Writes bytes into the file.
+  void WriteBytes(OutputFile& file, const std::string& path, std::string_view bytes);
   // Writes pageBytes_ into the page, and empties it.
   void WritePageBytes();
 
   BatchContext& run_;
   std::uint8_t lineCounter_ = 0;
-  // The line being written, kept from line to line so that its room is reused.
-  std::string line_;
+  // The lines being written, kept from line to line so that their room is reused.
+  std::string ansiLine_;
+  std::string plainLine_;
   std::string ansiPath_;
   std::string plainPath_;
   // The page's path, when HTML pages are on.

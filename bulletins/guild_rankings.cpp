@@ -161,7 +161,9 @@ void WriteGuildRankings(BatchContext& run, const GuildMember& guild) {
       .openingBlankLines = guild.openingBlankLines,
   });
   PlayerTable& table = run.players;
-  OrderByKey(table, [&guild](const PlayerRecord& record) { return (record.*guild.skill)(); });
+  OrderByKey(table, [&guild](const PlayerRecord& record) {
+    return std::int64_t{(record.*guild.skill)()};
+  });
   WriteColourLine(run.console, guild.screenLine);
 
   bool anyRow = false;

@@ -22,7 +22,10 @@ namespace {
 // The phrases between a couple's names. The generator is seeded anew from the
 // time of day before every draw, so couples written within one reading of the
 // clock share their phrase; a reading equal to the last one gives its phrase
-// again without seeding a generator.
+// again without seeding a generator. The seed sequence spreads the four parts
+// of the time over the seed; the generator is one of a single word, as only
+// one number is ever drawn after each seeding (the 624 words of a Mersenne
+// twister would cost more than the rest of the bulletin).
 class CouplePhrases {
  public:
   explicit CouplePhrases(Clock& clock) : clock_(clock) {}
@@ -35,7 +38,7 @@ class CouplePhrases {
     const TimeOfDay time = clock_.LocalTimeOfDay();
     if (!last_.empty() && SameTime(time, lastTime_)) return last_;
     std::seed_seq seed{time.hours, time.minutes, time.seconds, time.hundredths};
-    std::mt19937 generator(seed);
+    std::minstd_rand generator(seed);
     std::uniform_int_distribution<std::size_t> draw(0, std::size(kPhrases) - 1);
     lastTime_ = time;
     last_ = kPhrases[draw(generator)];

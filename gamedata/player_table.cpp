@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,33 +27,6 @@ void Rearrange(std::vector<Entry>& entries, const std::vector<std::size_t>& orde
     ordered.push_back(std::move(entries[i]));
   }
   entries.swap(ordered);
-}
-
-/// Orders the records in use (and their display names, when built) stably by
-/// the keys given for them, highest first.
-void OrderByKeys(PlayerTable& table, const std::vector<std::int64_t>& keys) {
-  // Each key beside its record's number: the sort then reads no other memory.
-  struct Keyed {
-    std::int64_t key;
-    std::size_t record;
-  };
-  std::vector<Keyed> keyed(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) keyed[i] = {keys[i], i};
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
-  std::vector<std::size_t> order(keyed.size());
-  bool unchanged = true;
-  for (std::size_t i = 0; i < keyed.size(); ++i) {
-    order[i] = keyed[i].record;
-    unchanged = unchanged && order[i] == i;
-  }
-  if (unchanged) return;
-  Rearrange(table.records, order);
-  if (table.displayNames.empty()) return;
-  if (table.displayNames.size() < table.records.size()) {
-    table.displayNames.resize(table.records.size());
-  }
-  Rearrange(table.displayNames, order);
 }
 
 }  // namespace
@@ -157,11 +131,29 @@ bool CheckGoldTotal(PlayerTable& table, int n) {
   return record.WrappedGoldTotal() < 0;
 }
 
-void OrderByKey(PlayerTable& table, const std::function<std::int64_t(const PlayerRecord&)>& key) {
-  const std::size_t used = RecordsInUse(table);
-  std::vector<std::int64_t> keys(used);
-  for (std::size_t n = 0; n < used; ++n) keys[n] = key(table.records[n]);
-  OrderByKeys(table, keys);
+void OrderByKeys(PlayerTable& table, std::span<const std::int64_t> keys) {
+  // A table already in the order (as after an ordering by the same key) stays.
+  if (std::is_sorted(keys.begin(), keys.end(), std::greater<>())) return;
+  // Each key beside its record's number: the sort then reads no other memory.
+  // The number breaks ties, so that the one order an unstable sort can give is
+  // the stable order.
+  struct Keyed {
+    std::int64_t key;
+    std::size_t record;
+  };
+  std::vector<Keyed> keyed(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) keyed[i] = {keys[i], i};
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.key != b.key ? a.key > b.key : a.record < b.record;
+  });
+  std::vector<std::size_t> order(keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].record;
+  Rearrange(table.records, order);
+  if (table.displayNames.empty()) return;
+  if (table.displayNames.size() < table.records.size()) {
+    table.displayNames.resize(table.records.size());
+  }
+  Rearrange(table.displayNames, order);
 }
 
 }  // namespace veldrank

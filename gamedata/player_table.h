@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -68,9 +68,22 @@ void BuildDisplayNames(PlayerTable& table);
 /// "  " for a man, "`#F " for a woman, then "`0D ", "`5M " or "`9T " by class.
 ColourText PlayerMarks(const PlayerRecord& record);
 
-/// Orders records 0 to lastIndex by `key`, highest first, ties keeping their present
-/// order; each display name moves with its record.
-void OrderByKey(PlayerTable& table, const std::function<std::int64_t(const PlayerRecord&)>& key);
+/// Orders records 0 to lastIndex by the keys given for them in order (as many
+/// keys as RecordsInUse), highest first, ties keeping their present order; each
+/// display name moves with its record.
+void OrderByKeys(PlayerTable& table, std::span<const std::int64_t> keys);
+
+/// Orders records 0 to lastIndex by `key` (a function of a record giving a
+/// number), highest first, ties keeping their present order; each display name
+/// moves with its record.
+template <typename Key>
+void OrderByKey(PlayerTable& table, const Key& key) {
+  std::vector<std::int64_t> keys(RecordsInUse(table));
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    keys[n] = key(table.records[n]);
+  }
+  OrderByKeys(table, keys);
+}
 
 }  // namespace veldrank
 

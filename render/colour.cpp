@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "base/text.h"
+#include "render/html_page.h"
 
 namespace veldrank {
 namespace {
@@ -134,6 +136,19 @@ void ForEachKeptRun(std::string_view text, Keep keep) {
   }
 }
 
+// The bytes that end a run of characters which both renderings copy as they
+// are and a page shows as they stand.
+constexpr std::array<bool, 256> MakeRunEnds() {
+  std::array<bool, 256> ends{};
+  for (std::size_t byte = 0; byte < ends.size(); ++byte) {
+    ends[byte] = !ShownAsItStands(static_cast<unsigned char>(byte));
+  }
+  ends[static_cast<unsigned char>(kBacktick)] = true;
+  ends[static_cast<unsigned char>(kTilde)] = true;
+  return ends;
+}
+constexpr std::array<bool, 256> kRunEnds = MakeRunEnds();
+
 // The plain rendering, made on the stack.
 class PlainText {
  public:
@@ -149,7 +164,7 @@ class PlainText {
 
 PlainText::PlainText(std::string_view text) {
   text = FirstOfText(text);
-  if (text.find(kTilde) == std::string_view::npos && DropCodes(text)) return;
+  if (DropCodes(text)) return;
   size_ = 0;
   ForEachKeptRun(TildeText(text).view(), [this](std::string_view run) {
     run.copy(chars_.data() + size_, run.size());
@@ -158,28 +173,119 @@ PlainText::PlainText(std::string_view text) {
 }
 
 // The short way for a text without tildes: each tilde form would be removed
-// whole, so the codes simply go. False when a tilde form would have reached past
-// 255 characters, where the cut then falls matters.
+// whole, so the codes simply go. False when the text holds a tilde, or when a
+// tilde form would have reached past 255 characters, where the cut then falls
+// matters. One look at each character, sizes in locals (see BothRenderings).
 bool PlainText::DropCodes(std::string_view text) {
+  const char* const chars = text.data();
+  const std::size_t size = text.size();
+  char* const plain = chars_.data();
+  std::size_t plainSize = 0;
   std::size_t codes = 0;
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t backtick = text.find(kBacktick, pos);
-    if (backtick == std::string_view::npos) backtick = text.size();
-    text.copy(chars_.data() + size_, backtick - pos, pos);
-    size_ += backtick - pos;
-    if (backtick + 1 >= text.size()) break;  // no backtick left, or a trailing one
-    const char code = AsciiUpper(text[backtick + 1]);
+  while (pos < size) {
+    const char c = chars[pos];
+    if (!kRunEnds[static_cast<unsigned char>(c)] || (c != kBacktick && c != kTilde)) {
+      plain[plainSize++] = c;
+      ++pos;
+      continue;
+    }
+    if (c == kTilde) return false;
+    if (pos + 1 == size) break;  // a trailing backtick is removed
+    const char code = AsciiUpper(chars[pos + 1]);
     if (FindColourCode(code) != nullptr) {
       ++codes;
-      pos = backtick + 2;
+      pos += 2;
     } else if (code == 'B') {
-      pos = backtick + 2;
+      pos += 2;
     } else {
-      pos = backtick + 1;
+      // The character after the backtick stays and is looked at again.
+      pos += 1;
     }
   }
-  return text.size() + 2 * codes <= Text255::kMaxLength;
+  size_ = plainSize;
+  return size + 2 * codes <= Text255::kMaxLength;
+}
+
+// Both renderings of a text, made on the stack in one pass; Make() is false,
+// with nothing to use, for a text that needs each rendering's own pass.
+class BothRenderings {
+ public:
+  bool Make(std::string_view text);
+  // The ANSI rendering is made whole, then cut at 255 as AppendAnsi cuts it.
+  std::string_view ansi() const {
+    return {ansi_.data(), ansiSize_ < Text255::kMaxLength ? ansiSize_ : Text255::kMaxLength};
+  }
+  std::string_view plain() const { return {plain_.data(), plainSize_}; }
+  // Whether every byte of the plain rendering is ShownAsItStands.
+  bool plainAsItStands() const { return plainAsItStands_; }
+
+ private:
+  // A code's 7 characters for each 2 of the text at most.
+  std::array<char, Text255::kMaxLength * 4> ansi_;
+  std::size_t ansiSize_ = 0;
+  std::array<char, Text255::kMaxLength> plain_;
+  std::size_t plainSize_ = 0;
+  bool plainAsItStands_ = true;
+};
+
+bool BothRenderings::Make(std::string_view text) {
+  text = FirstOfText(text);
+  // Sizes and places in locals: a store of a character may alias any member,
+  // which would make the compiler reload them for every character.
+  const char* const chars = text.data();
+  const std::size_t size = text.size();
+  char* const ansi = ansi_.data();
+  char* const plain = plain_.data();
+  std::size_t ansiSize = 0;
+  std::size_t plainSize = 0;
+  std::size_t codes = 0;
+  std::size_t pos = 0;
+  while (pos < size) {
+    // The characters up to the next backtick or tilde go to both as they are.
+    std::size_t end = pos;
+    while (end < size && !kRunEnds[static_cast<unsigned char>(chars[end])]) {
+      ansi[ansiSize + (end - pos)] = chars[end];
+      plain[plainSize + (end - pos)] = chars[end];
+      ++end;
+    }
+    ansiSize += end - pos;
+    plainSize += end - pos;
+    pos = end;
+    if (pos == size) break;
+    const char c = chars[pos];
+    // A tilde sequence is the plain rendering's own pass.
+    if (c == kTilde) return false;
+    if (c != kBacktick) {
+      // A character that a page does not show as it stands.
+      ansi[ansiSize++] = c;
+      plain[plainSize++] = c;
+      plainAsItStands_ = false;
+      ++pos;
+      continue;
+    }
+    if (pos + 1 == size) break;  // a trailing backtick is removed
+    const char next = chars[pos + 1];
+    if (const ColourCode* entry = FindColourCode(next)) {
+      // Every sequence has the same length, so the copy takes a fixed size.
+      constexpr std::size_t kSequenceLength = ColourCodeTable[0].ansi.size();
+      std::memcpy(ansi + ansiSize, entry->ansi.data(), kSequenceLength);
+      ansiSize += kSequenceLength;
+      ++codes;
+    } else if (next == kBacktick || next == kTilde) {
+      // The plain rendering looks at this one again; the ANSI one skips it.
+      return false;
+    } else if (AsciiUpper(next) != 'B') {
+      // The ANSI rendering drops the pair, the plain one the backtick alone.
+      plain[plainSize++] = next;
+      plainAsItStands_ = plainAsItStands_ && ShownAsItStands(static_cast<unsigned char>(next));
+    }
+    pos += 2;
+  }
+  ansiSize_ = ansiSize;
+  plainSize_ = plainSize;
+  // Where a code's tilde form would have reached past 255 the plain cut matters.
+  return size + 2 * codes <= Text255::kMaxLength;
 }
 
 }  // namespace
@@ -239,6 +345,18 @@ Text255 StripTildeCodes(std::string_view text) {
 void AppendPlain(std::string_view text, std::string* out) { out->append(PlainText(text).view()); }
 
 void AppendPlain(std::string_view text, Text255* out) { *out += PlainText(text).view(); }
+
+bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* plain) {
+  BothRenderings both;
+  if (both.Make(text)) {
+    ansi->append(both.ansi());
+    plain->append(both.plain());
+    return both.plainAsItStands();
+  }
+  AppendAnsi(text, ansi);
+  AppendPlain(text, plain);
+  return false;
+}
 
 std::size_t PlainLength(std::string_view text) { return PlainText(text).view().size(); }
 

@@ -64,6 +64,14 @@ void AppendAnsi(std::string_view text, std::string* out);
 void AppendPlain(std::string_view text, std::string* out);
 void AppendPlain(std::string_view text, Text255* out);
 
+/// AppendAnsi(text, ansi) and AppendPlain(text, plain), the same bytes, made
+/// in one pass over the text where it allows (no tilde, no backtick pair that
+/// the two renderings read apart, no plain form that would reach past 255).
+/// True when that pass found every byte of the plain rendering
+/// ShownAsItStands (render/html_page.h): the line is then its own page text,
+/// and the ANSI rendering holds no CR, LF or Ctrl-Z either.
+bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* plain);
+
 /// The length of RenderPlain(text), without making it.
 std::size_t PlainLength(std::string_view text);
 

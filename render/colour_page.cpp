@@ -141,6 +141,10 @@ class ColourPage : public HtmlPage {
   void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) override {
     for (const std::string_view read : ansi_.Add(line)) AppendLine(read, !pauseCode, out);
   }
+  void AppendAnsiLineWithoutBreaks(std::string_view line, bool pauseCode,
+                                   std::string* out) override {
+    for (const std::string_view read : ansi_.Add(line, false)) AppendLine(read, !pauseCode, out);
+  }
   void AppendPlainLine(std::string_view, std::string*) override {}
   void AppendClosing(std::string* out) override { AppendLines(kEnd, out); }
 

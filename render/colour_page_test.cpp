@@ -56,6 +56,24 @@ std::string Span(std::string_view classes, std::string_view text) {
   return "<span class=\"" + std::string(classes) + "\">" + std::string(text) + "</span>";
 }
 
+// A line known to hold no line break or Ctrl-Z gives the same page text as
+// one the page looks through itself, colours carried over and pause codes left out.
+TEST(ColourPageTest, LinesKnownWithoutBreaksGiveTheSamePage) {
+  const std::vector<AnsiLine> lines = {{RenderAnsi("`%A `0B<&>").str()},
+                                       {RenderAnsi("`2<MoRE>`%\x01").str(), true},
+                                       {"\033[44mblue\033[0m \xC4\xB3"},
+                                       {std::string(300, 'x')},
+                                       {""}};
+  std::unique_ptr<HtmlPage> page = MakeColourPage();
+  std::string bytes;
+  page->AppendOpening("T", &bytes);
+  for (const AnsiLine& line : lines) {
+    page->AppendAnsiLineWithoutBreaks(line.text, line.pauseCode, &bytes);
+  }
+  page->AppendClosing(&bytes);
+  EXPECT_EQ(bytes, ColourPageOf("T", lines));
+}
+
 TEST(ColourPageTest, AnHtml5DocumentOfItsOwn) {
   const std::string page = ColourPageOf("PLAYER RANKINGS", {{" "}});
   EXPECT_THAT(page,

@@ -130,5 +130,59 @@ TEST(AppendRenderingTest, AddsToWhatTheLineHoldsAndCutsOnlyItsOwnPart) {
   EXPECT_EQ(text.str(), std::string(250, 'x') + "abcde");
 }
 
+// The one-pass rendering gives the bytes of the two renderings, whichever way
+// the text takes; it says the plain line stands as it is only when its pass
+// saw every byte of it.
+TEST(AppendAnsiAndPlainTest, GivesBothRenderingsAndTellsWhenThePlainLineStandsAsItIs) {
+  struct Case {
+    std::string text;
+    bool asItStands;
+  };
+  std::string manyCodes;
+  for (int i = 0; i < 40; ++i) manyCodes += "`1ab";
+  std::string fullOfCodes;
+  for (int i = 0; i < 85; ++i) fullOfCodes += "`1a";
+  const Case cases[] = {
+      {"", true},
+      {"`%Hello `0World `x`B`b", true},
+      {"50%`", true},
+      // The two renderings read a backtick after a backtick apart.
+      {"``1A", false},
+      {"``", false},
+      // Tilde sequences, also one right after a backtick.
+      {"a~Zb", false},
+      {"`~Zb", false},
+      {"~X`1ab", false},
+      // Bytes that a page escapes or a reader takes as a line's end.
+      {"\xC4\xC4`4\xB3\x01", false},
+      {"`\xC4"
+       "a",
+       false},
+      {"A<B&C", false},
+      {"`<b", false},
+      {"a\rb\nc\x1A", false},
+      // The ANSI line cut inside a sequence, the plain line whole.
+      {std::string(250, 'a') + "`1", true},
+      {manyCodes, true},
+      {std::string(254, 'a') + "`1" + std::string(50, 'b'), true},
+      {std::string(300, 'z'), true},
+      // The plain line just fits beside the grown codes, or loses its end.
+      {"`1" + std::string(248, 'a') + "`xb", true},
+      {"`1" + std::string(249, 'a') + "`xb", false},
+      {fullOfCodes, false},
+  };
+  for (const Case& c : cases) {
+    std::string ansi = "ansi: ";
+    std::string plain = "plain: ";
+    EXPECT_EQ(AppendAnsiAndPlain(c.text, &ansi, &plain), c.asItStands) << c.text;
+    EXPECT_EQ(ansi, "ansi: " + RenderAnsi(c.text).str()) << c.text;
+    EXPECT_EQ(plain, "plain: " + RenderPlain(c.text).str()) << c.text;
+    // A plain line that stands as it is comes with an ANSI line without breaks.
+    if (c.asItStands) {
+      EXPECT_EQ(ansi.find_first_of("\r\n\x1A"), std::string::npos) << c.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veldrank

@@ -61,26 +61,23 @@ Text255 NumberText(std::int32_t number) {
 }
 
 Text255 GroupedNumber(std::int32_t number) {
-  char plain[16];
-  const auto [end, error] = std::to_chars(plain, plain + sizeof plain, number);
-  (void)error;  // 16 characters hold every 32-bit number
-  const std::string_view digits(plain, static_cast<std::size_t>(end - plain));
-  // At most 10 digits, so 3 commas: "-2,147,483,648".
+  // Written from the last digit back, a comma before every third one: at most
+  // 10 digits, 3 commas and the sign ("-2,147,483,648"). The magnitude is
+  // taken unsigned, so that the lowest number has one too.
   char grouped[16];
-  std::size_t size = 0;
-  const std::size_t first = digits[0] == '-' ? 1 : 0;
-  if (first == 1) grouped[size++] = '-';
-  // The first group has 1 to 3 digits, every later one 3.
-  std::size_t groupLeft = (digits.size() - first - 1) % 3 + 1;
-  for (std::size_t i = first; i < digits.size(); ++i) {
-    if (groupLeft == 0) {
-      grouped[size++] = ',';
-      groupLeft = 3;
-    }
-    grouped[size++] = digits[i];
-    --groupLeft;
-  }
-  return Text255(std::string_view(grouped, size));
+  char* start = grouped + sizeof grouped;
+  std::uint32_t magnitude =
+      number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) *--start = ',';
+    *--start = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++digits;
+  } while (magnitude != 0);
+  if (number < 0) *--start = '-';
+  return Text255(
+      std::string_view(start, static_cast<std::size_t>(grouped + sizeof grouped - start)));
 }
 
 Text255 UpperCase(std::string_view text) { return Text255(AsciiUpperCased(FirstOfText(text))); }

@@ -19,23 +19,34 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
-// A CR, an LF or a Ctrl-Z: a byte that a reader of the file takes as a line's
-// or the text's end. Three searches of one byte each, which the library does
-// many bytes at a time.
-bool HasLineBreakOrEnd(std::string_view line) {
-  return line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos ||
-         line.find(kCtrlZ) != std::string_view::npos;
+// What a line's bytes are to a page, as bits: a CR, an LF or a Ctrl-Z is a
+// byte that a reader of the file takes as a line's or the text's end; the
+// three of HTML's markup and every byte 128-255 are bytes that a page does not
+// show as they are.
+constexpr unsigned kLineBreakOrEnd = 1;
+constexpr unsigned kEscapedByte = 2;
+
+// Both are written with | rather than ||: comparisons without branches, which
+// the compiler makes many bytes at a time.
+bool IsLineBreakOrEnd(unsigned char byte) {
+  return (byte == '\r') | (byte == '\n') | (byte == kCtrlZ);
 }
 
-// The bytes that a page does not show as they are: the three of HTML's markup
-// and every byte 128-255.
-constexpr std::array<bool, 256> MakeEscapedBytes() {
-  std::array<bool, 256> escaped{};
-  for (std::size_t byte = 128; byte < escaped.size(); ++byte) escaped[byte] = true;
-  escaped['<'] = escaped['>'] = escaped['&'] = true;
-  return escaped;
+bool IsEscaped(unsigned char byte) {
+  return (byte >= 128) | (byte == '<') | (byte == '>') | (byte == '&');
 }
-constexpr std::array<bool, 256> kEscaped = MakeEscapedBytes();
+
+// The kinds of all the line's bytes together, in one look at each byte.
+unsigned KindsIn(std::string_view line) {
+  unsigned breakOrEnd = 0;
+  unsigned escaped = 0;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    breakOrEnd |= static_cast<unsigned>(IsLineBreakOrEnd(byte));
+    escaped |= static_cast<unsigned>(IsEscaped(byte));
+  }
+  return (breakOrEnd != 0 ? kLineBreakOrEnd : 0) | (escaped != 0 ? kEscapedByte : 0);
+}
 
 }  // namespace
 
@@ -44,7 +55,7 @@ void AppendHtmlLine(std::string_view plainLine, std::string* out) {
   for (std::size_t i = 0; i < plainLine.size(); ++i) {
     const char c = plainLine[i];
     const auto byte = static_cast<unsigned char>(c);
-    if (!kEscaped[byte]) continue;
+    if (!IsEscaped(byte)) continue;
     out->append(plainLine, start, i - start);
     start = i + 1;
     if (c == '<') {
@@ -74,10 +85,14 @@ std::string HtmlLine(std::string_view plainLine) {
 }
 
 std::span<const std::string_view> ReadBackLines::Add(std::string_view line) {
+  return Add(line, (KindsIn(line) & kLineBreakOrEnd) != 0);
+}
+
+std::span<const std::string_view> ReadBackLines::Add(std::string_view line, bool holdsBreakOrEnd) {
   lines_.clear();
   if (ended_) return lines_;
   const std::size_t written = line.size() + kDosLineEnd.size();
-  if (written <= bytesLeft_ && !HasLineBreakOrEnd(line)) {
+  if (written <= bytesLeft_ && !holdsBreakOrEnd) {
     // The usual line: it reads back as it was written.
     bytesLeft_ -= written;
     lines_.push_back(line.substr(0, std::min(line.size(), Text255::kMaxLength)));
@@ -93,6 +108,13 @@ std::span<const std::string_view> ReadBackLines::Add(std::string_view line) {
     lines_.push_back(std::string_view(piece).substr(0, Text255::kMaxLength));
   }
   return lines_;
+}
+
+bool ReadBackLines::TakeAsWritten(std::string_view line) {
+  const std::size_t written = line.size() + kDosLineEnd.size();
+  if (ended_ || written > bytesLeft_ || line.size() > Text255::kMaxLength) return false;
+  bytesLeft_ -= written;
+  return true;
 }
 
 namespace {
@@ -111,10 +133,20 @@ class PlainPage : public HtmlPage {
   }
   void AppendAnsiLine(std::string_view, bool, std::string*) override {}
   void AppendPlainLine(std::string_view line, std::string* out) override {
-    for (const std::string_view read : plain_.Add(line)) {
-      AppendHtmlLine(read, out);
+    // One look at the line's bytes tells both whether it reads back as written
+    // and whether any of it needs escaping; most lines are copied as they are.
+    const unsigned kinds = KindsIn(line);
+    for (const std::string_view read : plain_.Add(line, (kinds & kLineBreakOrEnd) != 0)) {
+      if ((kinds & kEscapedByte) != 0) {
+        AppendHtmlLine(read, out);
+      } else {
+        out->append(read);
+      }
       out->append(kDosLineEnd);
     }
+  }
+  bool TakesPlainLineAsItStands(std::string_view line) override {
+    return plain_.TakeAsWritten(line);
   }
   void AppendClosing(std::string* out) override {
     AppendLine("</PRE>", out);

@@ -24,6 +24,12 @@ std::string HtmlLine(std::string_view plainLine);
 /// HtmlLine appended to `out`.
 void AppendHtmlLine(std::string_view plainLine, std::string* out);
 
+/// Whether a page shows the byte of a line as it stands, and a reader of the
+/// file takes it as it stands: printable ASCII other than "<", ">" and "&".
+constexpr bool ShownAsItStands(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x7F && byte != '<' && byte != '>' && byte != '&';
+}
+
 /// How much of a bulletin's file its page shows: the first 1 MiB, far more
 /// than any bulletin holds (its rows come from the game's files, whose reads
 /// are bounded too).
@@ -42,6 +48,14 @@ class ReadBackLines {
   /// line itself; none once the text has ended. The views are valid until the
   /// next call and as long as `line` is.
   std::span<const std::string_view> Add(std::string_view line);
+  /// Add for a line whose bytes the caller has already looked at:
+  /// `holdsBreakOrEnd` says whether it holds a CR, an LF or a Ctrl-Z.
+  std::span<const std::string_view> Add(std::string_view line, bool holdsBreakOrEnd);
+  /// For a line without a CR, an LF or a Ctrl-Z: true, with the line counted
+  /// as Add counts it, when it reads back as written and whole (the text has
+  /// not ended, the line fits the bytes left and 255 characters); false, with
+  /// nothing counted, when Add is to split or cut it.
+  bool TakeAsWritten(std::string_view line);
 
  private:
   std::size_t bytesLeft_;
@@ -64,8 +78,19 @@ class HtmlPage {
   /// One line of the .ANS file, without its line end; `pauseCode` when it is
   /// the pause-code line of a BBS.
   virtual void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) = 0;
+  /// AppendAnsiLine for a line that the caller knows to hold no CR, LF or
+  /// Ctrl-Z, which spares the page a look for them.
+  virtual void AppendAnsiLineWithoutBreaks(std::string_view line, bool pauseCode,
+                                           std::string* out) {
+    AppendAnsiLine(line, pauseCode, out);
+  }
   /// One line of the .ASC file, without its line end.
   virtual void AppendPlainLine(std::string_view line, std::string* out) = 0;
+  /// For a .ASC line whose every byte the caller knows to be ShownAsItStands:
+  /// true when the page's bytes for it are the line itself and its CR LF, which
+  /// the page then counts as given and the caller writes into the page; false,
+  /// with nothing counted, when the line is to go to AppendPlainLine instead.
+  virtual bool TakesPlainLineAsItStands(std::string_view /*line*/) { return false; }
   /// The lines after the bulletin's own.
   virtual void AppendClosing(std::string* out) = 0;
 };

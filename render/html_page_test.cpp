@@ -101,6 +101,62 @@ TEST(PlainPageTest, ShowsTheLinesAsThePlainFileReadsBack) {
   EXPECT_EQ(PlainPageOf("LORD IGMS INSTALLED", {}), Page("LORD IGMS INSTALLED", {}));
 }
 
+// What a page shows as it stands is a byte that it neither escapes nor reads
+// back as a line's end; a line of such bytes that the page takes as it stands
+// is one whose page text is the line itself, and a line it does not take
+// (too long, or past the text's end) goes to AppendPlainLine uncounted.
+TEST(PlainPageTest, TakesALineAsItStandsOnlyWhereItsPageTextIsTheLine) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string line(1, static_cast<char>(byte));
+    if (!ShownAsItStands(static_cast<unsigned char>(byte))) continue;
+    EXPECT_EQ(HtmlLine(line), line) << byte;
+    ReadBackLines lines;
+    EXPECT_THAT(lines.Add(line), ::testing::ElementsAre(line)) << byte;
+  }
+  const std::vector<std::string> lines = {" ", "F T Ann the Bold 42", std::string(300, 'x'), ""};
+  std::unique_ptr<HtmlPage> page = MakePlainPage();
+  std::string bytes;
+  page->AppendOpening("T", &bytes);
+  for (const std::string& line : lines) {
+    if (page->TakesPlainLineAsItStands(line)) {
+      bytes += line + "\r\n";
+    } else {
+      page->AppendPlainLine(line, &bytes);
+    }
+  }
+  page->AppendClosing(&bytes);
+  EXPECT_EQ(bytes, PlainPageOf("T", lines));
+}
+
+TEST(ReadBackLinesTest, TakesAsWrittenWhatAddGivesBackWhole) {
+  const struct Case {
+    std::size_t limit;
+    std::vector<std::string> written;
+    std::vector<bool> taken;
+  } cases[] = {
+      {1000, {"row", "", std::string(255, 'x'), std::string(256, 'x')}, {true, true, true, false}},
+      // A line whose CR LF would pass the limit is not taken, nor is any after the end.
+      {9, {"abc", "abc", "a"}, {true, false, false}},
+      {12, {"abc", "abc", "a"}, {true, true, false}},
+      {13, {"abc", "abc", "a"}, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    ReadBackLines taking(c.limit);
+    ReadBackLines adding(c.limit);
+    for (std::size_t i = 0; i < c.written.size(); ++i) {
+      const std::string& line = c.written[i];
+      EXPECT_EQ(taking.TakeAsWritten(line), c.taken[i]) << c.limit << " " << i;
+      const auto added = adding.Add(line);
+      if (c.taken[i]) {
+        EXPECT_THAT(added, ::testing::ElementsAre(line)) << c.limit << " " << i;
+      } else {
+        // What Add makes of a line not taken as written, from the same bytes left.
+        EXPECT_THAT(taking.Add(line), ::testing::ElementsAreArray(added)) << c.limit << " " << i;
+      }
+    }
+  }
+}
+
 // What a written line reads back as, with its CR LF, from a file read as a DOS
 // text file of at most `limit` bytes.
 TEST(ReadBackLinesTest, SplitsCutsAndEndsAsTheFileReads) {

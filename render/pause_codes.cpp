@@ -4,13 +4,17 @@
 
 namespace veldrank {
 
-std::optional<PauseCodeLines> PauseCodeLinesFor(std::string_view software) {
+const BbsPackage* FindBbsPackage(std::string_view software) {
   for (const BbsPackage& package : kBbsPackages) {
-    if (software == package.name) {
-      return PauseCodeLines{RenderAnsi(package.ansiLine).str(), std::string(package.plainLine)};
-    }
+    if (software == package.name) return &package;
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+std::optional<PauseCodeLines> PauseCodeLinesFor(std::string_view software) {
+  const BbsPackage* package = FindBbsPackage(software);
+  if (package == nullptr) return std::nullopt;
+  return PauseCodeLines{RenderAnsi(package->ansiLine).str(), std::string(package->plainLine)};
 }
 
 }  // namespace veldrank
