@@ -7,24 +7,18 @@
 #include <string_view>
 
 namespace veldrank {
-namespace {
-
-constexpr std::size_t kBufferSize = 64 * 1024;
-
-}  // namespace
 
 BufferedOutputFile::BufferedOutputFile()
     : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
-int BufferedOutputFile::Write(std::string_view bytes) {
+int BufferedOutputFile::WriteOut(std::string_view bytes) {
   if (!IsOpen()) return EBADF;
   if (error_ != 0) return error_;
-  if (bytes.empty()) return 0;
   if (bytes.size() > kBufferSize - used_) {
     if (const int error = FlushBuffer(); error != 0) return error;
     if (bytes.size() >= kBufferSize) return WriteAll(bytes);
   }
-  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
   used_ += bytes.size();
   return 0;
 }

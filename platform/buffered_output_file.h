@@ -7,6 +7,7 @@
 #define VELDRANK_PLATFORM_BUFFERED_OUTPUT_FILE_H_
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -19,7 +20,13 @@ class BufferedOutputFile : public OutputFile {
   BufferedOutputFile();
 
   /// EBADF once the file is closed; the kept error after a failed write.
-  int Write(std::string_view bytes) final;
+  /// Bytes that fit are copied straight into the buffer, without a call.
+  int Write(std::string_view bytes) final {
+    if (bytes.size() > kBufferSize - used_ || error_ != 0 || !IsOpen()) return WriteOut(bytes);
+    if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return 0;
+  }
 
  protected:
   /// Whether the file is still open.
@@ -34,6 +41,10 @@ class BufferedOutputFile : public OutputFile {
   int Fail(int error) { return error_ = error; }
 
  private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  // Write for what does not fit, a closed file or a kept error.
+  int WriteOut(std::string_view bytes);
   int WriteAll(std::string_view bytes);
 
   int error_ = 0;
