@@ -230,6 +230,7 @@ class BothRenderings {
 };
 
 bool BothRenderings::Make(std::string_view text) {
+  constexpr std::size_t kChunk = 8;
   text = FirstOfText(text);
   // Sizes and places in locals: a store of a character may alias any member,
   // which would make the compiler reload them for every character.
@@ -242,7 +243,20 @@ bool BothRenderings::Make(std::string_view text) {
   std::size_t codes = 0;
   std::size_t pos = 0;
   while (pos < size) {
-    // The characters up to the next backtick or tilde go to both as they are.
+    // The characters up to the next backtick or tilde go to both as they are:
+    // eight at a time copied whole, then counted up to the first that ends the
+    // run; what was copied past it is written over. Neither rendering is ever
+    // longer than the text's part that made it, so both have the room.
+    while (size - pos >= kChunk) {
+      std::memcpy(ansi + ansiSize, chars + pos, kChunk);
+      std::memcpy(plain + plainSize, chars + pos, kChunk);
+      std::size_t run = 0;
+      while (run < kChunk && !kRunEnds[static_cast<unsigned char>(chars[pos + run])]) ++run;
+      ansiSize += run;
+      plainSize += run;
+      pos += run;
+      if (run < kChunk) break;
+    }
     std::size_t end = pos;
     while (end < size && !kRunEnds[static_cast<unsigned char>(chars[end])]) {
       ansi[ansiSize + (end - pos)] = chars[end];
