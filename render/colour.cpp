@@ -149,6 +149,41 @@ constexpr std::array<bool, 256> MakeRunEnds() {
 }
 constexpr std::array<bool, 256> kRunEnds = MakeRunEnds();
 
+// The bytes that end a run of characters the plain rendering copies as they are.
+constexpr std::array<bool, 256> MakePlainRunEnds() {
+  std::array<bool, 256> ends{};
+  ends[static_cast<unsigned char>(kBacktick)] = true;
+  ends[static_cast<unsigned char>(kTilde)] = true;
+  return ends;
+}
+constexpr std::array<bool, 256> kPlainRunEnds = MakePlainRunEnds();
+
+// Copies the characters of the text from `pos` up to the first one `ends`
+// holds, or to the end, to each of `to`, and gives their number. Each of `to`
+// must have room for the rest of the text. Eight at a time are copied whole,
+// then counted up to the first that ends the run (a count the compiler
+// unrolls into eight looks); what was copied past it is written over next.
+template <typename... To>
+std::size_t CopyRun(const std::array<bool, 256>& ends, std::string_view text, std::size_t pos,
+                    To*... to) {
+  constexpr std::size_t kChunk = 8;
+  const char* const chars = text.data();
+  const std::size_t size = text.size();
+  std::size_t end = pos;
+  while (size - end >= kChunk) {
+    (std::memcpy(to + (end - pos), chars + end, kChunk), ...);
+    std::size_t run = 0;
+    while (run < kChunk && !ends[static_cast<unsigned char>(chars[end + run])]) ++run;
+    end += run;
+    if (run < kChunk) return end - pos;
+  }
+  while (end < size && !ends[static_cast<unsigned char>(chars[end])]) {
+    ((to[end - pos] = chars[end]), ...);
+    ++end;
+  }
+  return end - pos;
+}
+
 // The plain rendering, made on the stack.
 class PlainText {
  public:
@@ -175,7 +210,8 @@ PlainText::PlainText(std::string_view text) {
 // The short way for a text without tildes: each tilde form would be removed
 // whole, so the codes simply go. False when the text holds a tilde, or when a
 // tilde form would have reached past 255 characters, where the cut then falls
-// matters. One look at each character, sizes in locals (see BothRenderings).
+// matters. The runs between backticks are copied by CopyRun, sizes kept in
+// locals (see BothRenderings).
 bool PlainText::DropCodes(std::string_view text) {
   const char* const chars = text.data();
   const std::size_t size = text.size();
@@ -184,12 +220,11 @@ bool PlainText::DropCodes(std::string_view text) {
   std::size_t codes = 0;
   std::size_t pos = 0;
   while (pos < size) {
+    const std::size_t run = CopyRun(kPlainRunEnds, text, pos, plain + plainSize);
+    plainSize += run;
+    pos += run;
+    if (pos == size) break;
     const char c = chars[pos];
-    if (!kRunEnds[static_cast<unsigned char>(c)] || (c != kBacktick && c != kTilde)) {
-      plain[plainSize++] = c;
-      ++pos;
-      continue;
-    }
     if (c == kTilde) return false;
     if (pos + 1 == size) break;  // a trailing backtick is removed
     const char code = AsciiUpper(chars[pos + 1]);
@@ -230,7 +265,6 @@ class BothRenderings {
 };
 
 bool BothRenderings::Make(std::string_view text) {
-  constexpr std::size_t kChunk = 8;
   text = FirstOfText(text);
   // Sizes and places in locals: a store of a character may alias any member,
   // which would make the compiler reload them for every character.
@@ -243,29 +277,11 @@ bool BothRenderings::Make(std::string_view text) {
   std::size_t codes = 0;
   std::size_t pos = 0;
   while (pos < size) {
-    // The characters up to the next backtick or tilde go to both as they are:
-    // eight at a time copied whole, then counted up to the first that ends the
-    // run; what was copied past it is written over. Neither rendering is ever
-    // longer than the text's part that made it, so both have the room.
-    while (size - pos >= kChunk) {
-      std::memcpy(ansi + ansiSize, chars + pos, kChunk);
-      std::memcpy(plain + plainSize, chars + pos, kChunk);
-      std::size_t run = 0;
-      while (run < kChunk && !kRunEnds[static_cast<unsigned char>(chars[pos + run])]) ++run;
-      ansiSize += run;
-      plainSize += run;
-      pos += run;
-      if (run < kChunk) break;
-    }
-    std::size_t end = pos;
-    while (end < size && !kRunEnds[static_cast<unsigned char>(chars[end])]) {
-      ansi[ansiSize + (end - pos)] = chars[end];
-      plain[plainSize + (end - pos)] = chars[end];
-      ++end;
-    }
-    ansiSize += end - pos;
-    plainSize += end - pos;
-    pos = end;
+    // The characters up to the next backtick or tilde go to both as they are.
+    const std::size_t run = CopyRun(kRunEnds, text, pos, ansi + ansiSize, plain + plainSize);
+    ansiSize += run;
+    plainSize += run;
+    pos += run;
     if (pos == size) break;
     const char c = chars[pos];
     // A tilde sequence is the plain rendering's own pass.
