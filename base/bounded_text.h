@@ -63,6 +63,16 @@ class BoundedText {
   /// Appends `count` copies of `c`, as many as fit.
   void append(std::size_t count, char c) {
     if (count > N - size_) count = N - size_;
+    // A short fill (a cell's blanks) with the room behind it is written as
+    // kShortFill characters, a size the compiler fills with a store or two
+    // and no call; those past `count` are never read.
+    if constexpr (N >= kShortFill) {
+      if (count <= kShortFill && N - size_ >= kShortFill) {
+        std::memset(chars_ + size_, c, kShortFill);
+        size_ = static_cast<std::uint16_t>(size_ + count);
+        return;
+      }
+    }
     std::memset(chars_ + size_, c, count);
     size_ = static_cast<std::uint16_t>(size_ + count);
   }
@@ -96,6 +106,8 @@ class BoundedText {
   }
 
  private:
+  static constexpr std::size_t kShortFill = 32;
+
   // Copies as much of a longer text as the room left takes.
   void FillWith(const char* more) {
     CopyCut(chars_ + size_, more, N - size_);

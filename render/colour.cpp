@@ -242,6 +242,22 @@ bool PlainText::DropCodes(std::string_view text) {
   return size + 2 * codes <= Text255::kMaxLength;
 }
 
+// Every code's ANSI sequence has the same length.
+constexpr std::size_t kSequenceLength = ColourCodeTable[0].ansi.size();
+
+// For each byte, the ANSI sequence of the code it selects and a NUL; all NULs
+// for a byte that is no code.
+using AnsiSequence = std::array<char, kSequenceLength + 1>;
+constexpr std::array<AnsiSequence, 256> MakeAnsiSequences() {
+  std::array<AnsiSequence, 256> sequences{};
+  for (const ColourCode& entry : ColourCodeTable) {
+    AnsiSequence& sequence = sequences[static_cast<unsigned char>(entry.code)];
+    for (std::size_t i = 0; i < kSequenceLength; ++i) sequence[i] = entry.ansi[i];
+  }
+  return sequences;
+}
+constexpr std::array<AnsiSequence, 256> kAnsiSequences = MakeAnsiSequences();
+
 // Both renderings of a text, made on the stack in one pass; Make() is false,
 // with nothing to use, for a text that needs each rendering's own pass.
 class BothRenderings {
@@ -296,10 +312,10 @@ bool BothRenderings::Make(std::string_view text) {
     }
     if (pos + 1 == size) break;  // a trailing backtick is removed
     const char next = chars[pos + 1];
-    if (const ColourCode* entry = FindColourCode(next)) {
-      // Every sequence has the same length, so the copy takes a fixed size.
-      constexpr std::size_t kSequenceLength = ColourCodeTable[0].ansi.size();
-      std::memcpy(ansi + ansiSize, entry->ansi.data(), kSequenceLength);
+    if (const AnsiSequence& sequence = kAnsiSequences[static_cast<unsigned char>(next)];
+        sequence[0] != '\0') {
+      // Copied with the byte of room behind it: one move of 8 bytes.
+      std::memcpy(ansi + ansiSize, sequence.data(), sequence.size());
       ansiSize += kSequenceLength;
       ++codes;
     } else if (next == kBacktick || next == kTilde) {
