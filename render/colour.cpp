@@ -159,8 +159,8 @@ constexpr std::array<bool, 256> MakePlainRunEnds() {
 constexpr std::array<bool, 256> kPlainRunEnds = MakePlainRunEnds();
 
 // Copies the characters of the text from `pos` up to the first one `ends`
-// holds, or to the end, to each of `to`, and gives their number. Each of `to`
-// must have room for the rest of the text. Eight at a time are copied whole,
+// holds, or to the end, to each of `to` (none: only counts), and gives their
+// number. Each of `to` must have room for the rest of the text. Eight at a time are copied whole,
 // then counted up to the first that ends the run (a count the compiler
 // unrolls into eight looks); what was copied past it is written over next.
 template <typename... To>
@@ -182,6 +182,12 @@ std::size_t CopyRun(const std::array<bool, 256>& ends, std::string_view text, st
     ++end;
   }
   return end - pos;
+}
+
+// Whether a text of at most 255 characters is its own plain rendering: it
+// holds no backtick and no tilde (as most names do). Only looks.
+bool IsOwnPlainRendering(std::string_view text) {
+  return CopyRun(kPlainRunEnds, text, 0) == text.size();
 }
 
 // The plain rendering, made on the stack.
@@ -390,7 +396,14 @@ Text255 StripTildeCodes(std::string_view text) {
 
 void AppendPlain(std::string_view text, std::string* out) { out->append(PlainText(text).view()); }
 
-void AppendPlain(std::string_view text, Text255* out) { *out += PlainText(text).view(); }
+void AppendPlain(std::string_view text, Text255* out) {
+  text = FirstOfText(text);
+  if (IsOwnPlainRendering(text)) {
+    *out += text;
+    return;
+  }
+  *out += PlainText(text).view();
+}
 
 bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* plain) {
   BothRenderings both;
@@ -404,7 +417,11 @@ bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* p
   return false;
 }
 
-std::size_t PlainLength(std::string_view text) { return PlainText(text).view().size(); }
+std::size_t PlainLength(std::string_view text) {
+  text = FirstOfText(text);
+  if (IsOwnPlainRendering(text)) return text.size();
+  return PlainText(text).view().size();
+}
 
 Text255 RenderPlain(std::string_view text) { return Text255(PlainText(text).view()); }
 
