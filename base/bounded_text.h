@@ -13,6 +13,11 @@
 
 namespace veldrank {
 
+/// The copy of the part of a text that fits a bounded one, out of line: it is
+/// rare, and a compiler that saw a copy of the room's size from a small text
+/// would warn of a copy past that text's end, which the length rules out.
+void CopyCut(char* to, const char* from, std::size_t count);
+
 template <std::size_t N>
 class BoundedText {
   static_assert(N <= 0xFFFF, "the length is kept in 16 bits");
@@ -41,9 +46,14 @@ class BoundedText {
   ~BoundedText() = default;
 
   BoundedText& operator+=(std::string_view more) {
-    const std::size_t count = more.size() < N - size_ ? more.size() : N - size_;
-    if (count > 0) std::memcpy(chars_ + size_, more.data(), count);
-    size_ = static_cast<std::uint16_t>(size_ + count);
+    // A text that fits is copied by its own size, which the compiler knows for
+    // a literal, so that appending one takes a few moves and no call.
+    if (more.size() <= N - size_) {
+      std::memcpy(chars_ + size_, more.data(), more.size());
+      size_ = static_cast<std::uint16_t>(size_ + more.size());
+    } else {
+      FillWith(more.data());
+    }
     return *this;
   }
   BoundedText& operator+=(char c) {
@@ -53,6 +63,16 @@ class BoundedText {
   /// Appends `count` copies of `c`, as many as fit.
   void append(std::size_t count, char c) {
     if (count > N - size_) count = N - size_;
+    // A short fill (a cell's blanks) with the room behind it is written as
+    // kShortFill characters, a size the compiler fills with a store or two
+    // and no call; those past `count` are never read.
+    if constexpr (N >= kShortFill) {
+      if (count <= kShortFill && N - size_ >= kShortFill) {
+        std::memset(chars_ + size_, c, kShortFill);
+        size_ = static_cast<std::uint16_t>(size_ + count);
+        return;
+      }
+    }
     std::memset(chars_ + size_, c, count);
     size_ = static_cast<std::uint16_t>(size_ + count);
   }
@@ -86,6 +106,14 @@ class BoundedText {
   }
 
  private:
+  static constexpr std::size_t kShortFill = 32;
+
+  // Copies as much of a longer text as the room left takes.
+  void FillWith(const char* more) {
+    CopyCut(chars_ + size_, more, N - size_);
+    size_ = N;
+  }
+
   std::uint16_t size_ = 0;
   // Only the first size_ characters are ever read.
   char chars_[N];  // NOLINT

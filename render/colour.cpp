@@ -149,6 +149,47 @@ constexpr std::array<bool, 256> MakeRunEnds() {
 }
 constexpr std::array<bool, 256> kRunEnds = MakeRunEnds();
 
+// The bytes that end a run of characters the plain rendering copies as they are.
+constexpr std::array<bool, 256> MakePlainRunEnds() {
+  std::array<bool, 256> ends{};
+  ends[static_cast<unsigned char>(kBacktick)] = true;
+  ends[static_cast<unsigned char>(kTilde)] = true;
+  return ends;
+}
+constexpr std::array<bool, 256> kPlainRunEnds = MakePlainRunEnds();
+
+// Copies the characters of the text from `pos` up to the first one `ends`
+// holds, or to the end, to each of `to` (none: only counts), and gives their
+// number. Each of `to` must have room for the rest of the text. Eight at a time are copied whole,
+// then counted up to the first that ends the run (a count the compiler
+// unrolls into eight looks); what was copied past it is written over next.
+template <typename... To>
+std::size_t CopyRun(const std::array<bool, 256>& ends, std::string_view text, std::size_t pos,
+                    To*... to) {
+  constexpr std::size_t kChunk = 8;
+  const char* const chars = text.data();
+  const std::size_t size = text.size();
+  std::size_t end = pos;
+  while (size - end >= kChunk) {
+    (std::memcpy(to + (end - pos), chars + end, kChunk), ...);
+    std::size_t run = 0;
+    while (run < kChunk && !ends[static_cast<unsigned char>(chars[end + run])]) ++run;
+    end += run;
+    if (run < kChunk) return end - pos;
+  }
+  while (end < size && !ends[static_cast<unsigned char>(chars[end])]) {
+    ((to[end - pos] = chars[end]), ...);
+    ++end;
+  }
+  return end - pos;
+}
+
+// Whether a text of at most 255 characters is its own plain rendering: it
+// holds no backtick and no tilde (as most names do). Only looks.
+bool IsOwnPlainRendering(std::string_view text) {
+  return CopyRun(kPlainRunEnds, text, 0) == text.size();
+}
+
 // The plain rendering, made on the stack.
 class PlainText {
  public:
@@ -175,7 +216,8 @@ PlainText::PlainText(std::string_view text) {
 // The short way for a text without tildes: each tilde form would be removed
 // whole, so the codes simply go. False when the text holds a tilde, or when a
 // tilde form would have reached past 255 characters, where the cut then falls
-// matters. One look at each character, sizes in locals (see BothRenderings).
+// matters. The runs between backticks are copied by CopyRun, sizes kept in
+// locals (see BothRenderings).
 bool PlainText::DropCodes(std::string_view text) {
   const char* const chars = text.data();
   const std::size_t size = text.size();
@@ -184,12 +226,11 @@ bool PlainText::DropCodes(std::string_view text) {
   std::size_t codes = 0;
   std::size_t pos = 0;
   while (pos < size) {
+    const std::size_t run = CopyRun(kPlainRunEnds, text, pos, plain + plainSize);
+    plainSize += run;
+    pos += run;
+    if (pos == size) break;
     const char c = chars[pos];
-    if (!kRunEnds[static_cast<unsigned char>(c)] || (c != kBacktick && c != kTilde)) {
-      plain[plainSize++] = c;
-      ++pos;
-      continue;
-    }
     if (c == kTilde) return false;
     if (pos + 1 == size) break;  // a trailing backtick is removed
     const char code = AsciiUpper(chars[pos + 1]);
@@ -206,6 +247,22 @@ bool PlainText::DropCodes(std::string_view text) {
   size_ = plainSize;
   return size + 2 * codes <= Text255::kMaxLength;
 }
+
+// Every code's ANSI sequence has the same length.
+constexpr std::size_t kSequenceLength = ColourCodeTable[0].ansi.size();
+
+// For each byte, the ANSI sequence of the code it selects and a NUL; all NULs
+// for a byte that is no code.
+using AnsiSequence = std::array<char, kSequenceLength + 1>;
+constexpr std::array<AnsiSequence, 256> MakeAnsiSequences() {
+  std::array<AnsiSequence, 256> sequences{};
+  for (const ColourCode& entry : ColourCodeTable) {
+    AnsiSequence& sequence = sequences[static_cast<unsigned char>(entry.code)];
+    for (std::size_t i = 0; i < kSequenceLength; ++i) sequence[i] = entry.ansi[i];
+  }
+  return sequences;
+}
+constexpr std::array<AnsiSequence, 256> kAnsiSequences = MakeAnsiSequences();
 
 // Both renderings of a text, made on the stack in one pass; Make() is false,
 // with nothing to use, for a text that needs each rendering's own pass.
@@ -243,15 +300,10 @@ bool BothRenderings::Make(std::string_view text) {
   std::size_t pos = 0;
   while (pos < size) {
     // The characters up to the next backtick or tilde go to both as they are.
-    std::size_t end = pos;
-    while (end < size && !kRunEnds[static_cast<unsigned char>(chars[end])]) {
-      ansi[ansiSize + (end - pos)] = chars[end];
-      plain[plainSize + (end - pos)] = chars[end];
-      ++end;
-    }
-    ansiSize += end - pos;
-    plainSize += end - pos;
-    pos = end;
+    const std::size_t run = CopyRun(kRunEnds, text, pos, ansi + ansiSize, plain + plainSize);
+    ansiSize += run;
+    plainSize += run;
+    pos += run;
     if (pos == size) break;
     const char c = chars[pos];
     // A tilde sequence is the plain rendering's own pass.
@@ -266,10 +318,10 @@ bool BothRenderings::Make(std::string_view text) {
     }
     if (pos + 1 == size) break;  // a trailing backtick is removed
     const char next = chars[pos + 1];
-    if (const ColourCode* entry = FindColourCode(next)) {
-      // Every sequence has the same length, so the copy takes a fixed size.
-      constexpr std::size_t kSequenceLength = ColourCodeTable[0].ansi.size();
-      std::memcpy(ansi + ansiSize, entry->ansi.data(), kSequenceLength);
+    if (const AnsiSequence& sequence = kAnsiSequences[static_cast<unsigned char>(next)];
+        sequence[0] != '\0') {
+      // Copied with the byte of room behind it: one move of 8 bytes.
+      std::memcpy(ansi + ansiSize, sequence.data(), sequence.size());
       ansiSize += kSequenceLength;
       ++codes;
     } else if (next == kBacktick || next == kTilde) {
@@ -344,7 +396,14 @@ Text255 StripTildeCodes(std::string_view text) {
 
 void AppendPlain(std::string_view text, std::string* out) { out->append(PlainText(text).view()); }
 
-void AppendPlain(std::string_view text, Text255* out) { *out += PlainText(text).view(); }
+void AppendPlain(std::string_view text, Text255* out) {
+  text = FirstOfText(text);
+  if (IsOwnPlainRendering(text)) {
+    *out += text;
+    return;
+  }
+  *out += PlainText(text).view();
+}
 
 bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* plain) {
   BothRenderings both;
@@ -358,7 +417,11 @@ bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* p
   return false;
 }
 
-std::size_t PlainLength(std::string_view text) { return PlainText(text).view().size(); }
+std::size_t PlainLength(std::string_view text) {
+  text = FirstOfText(text);
+  if (IsOwnPlainRendering(text)) return text.size();
+  return PlainText(text).view().size();
+}
 
 Text255 RenderPlain(std::string_view text) { return Text255(PlainText(text).view()); }
 

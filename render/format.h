@@ -27,6 +27,12 @@ Text255 NumberText(std::int32_t number);
 /// NumberText with a comma between groups of three digits; never a comma after the sign.
 Text255 GroupedNumber(std::int32_t number);
 
+/// Appends NumberText(number) to `text`.
+void AppendNumberText(std::int32_t number, Text255* text);
+
+/// Appends GroupedNumber(number) to `text`.
+void AppendGroupedNumber(std::int32_t number, Text255* text);
+
 /// Appends Spaces(count) to `text`.
 void AppendSpaces(int count, Text255* text);
 

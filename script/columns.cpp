@@ -20,12 +20,14 @@ bool Cell(std::string_view text, ColourText* row) {
 
 template <NumberField kField>
 bool Grouped(const PlayerRecord& record, bool, ColourText* row) {
-  return Cell(GroupedNumber(record.ReadNumber(kField)), row);
+  AppendGroupedNumber(record.ReadNumber(kField), row);
+  return true;
 }
 
 template <NumberField kField>
 bool Plain(const PlayerRecord& record, bool, ColourText* row) {
-  return Cell(NumberText(record.ReadNumber(kField)), row);
+  AppendNumberText(record.ReadNumber(kField), row);
+  return true;
 }
 
 template <std::size_t kOffset>
@@ -36,7 +38,8 @@ bool Name(const PlayerRecord& record, bool, ColourText* row) {
 
 bool TotalGold(const PlayerRecord& record, bool goldOverflow, ColourText* row) {
   if (goldOverflow) return Cell("2+ Billion", row);
-  return Cell(GroupedNumber(record.WrappedGoldTotal()), row);
+  AppendGroupedNumber(record.WrappedGoldTotal(), row);
+  return true;
 }
 
 bool ClassName(const PlayerRecord& record, bool, ColourText* row) {
