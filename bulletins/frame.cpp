@@ -1,5 +1,9 @@
 #include "bulletins/frame.h"
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "base/version.h"
 #include "context/batch_context.h"
 #include "context/config_table.h"
@@ -19,12 +23,16 @@ namespace {
 constexpr std::uint8_t kHeaderLines = 5;
 constexpr std::uint8_t kLinesPerPause = 23;
 
-// 77 characters, "-" and "=" alternating, starting and ending with "-".
-std::string Separator() {
-  std::string line;
-  for (int i = 0; i < 77; ++i) line.push_back(i % 2 == 0 ? '-' : '=');
+// 77 characters, "-" and "=" alternating, starting and ending with "-"; and
+// the same after the code of its colour.
+constexpr std::array<char, 79> SeparatorWithCode() {
+  std::array<char, 79> line{'`', '0'};
+  for (std::size_t i = 0; i < 77; ++i) line[2 + i] = i % 2 == 0 ? '-' : '=';
   return line;
 }
+constexpr std::array<char, 79> kSeparatorWithCode = SeparatorWithCode();
+constexpr std::string_view kColouredSeparator(kSeparatorWithCode.data(), kSeparatorWithCode.size());
+constexpr std::string_view kSeparator = kColouredSeparator.substr(2);
 
 // The new file is written beside the old one and replaces it when closed; a
 // link at the bulletin's name is replaced, never followed. `seenAlone`: the
@@ -133,7 +141,7 @@ void BulletinFiles::WriteHeader(const BulletinHeader& header) {
   const std::string_view afterByline = header.blankAfterByline ? " " : "";
   WriteLines(afterByline, afterByline);
   for (const HeaderLine& line : header.columnHeads) WriteLines(line.ansi, line.plain);
-  WriteLines("`0" + Separator(), Separator());
+  WriteLines(kColouredSeparator, kSeparator);
   lineCounter_ = kHeaderLines;
 }
 
