@@ -337,6 +337,11 @@ class ColourPage : public HtmlPage {
   }
   void AppendAnsiLineWithoutBreaks(std::string_view line, bool pauseCode,
                                    std::string* out) override {
+    // Most lines read back as they are written, which TakeAsWritten tells at once.
+    if (ansi_.TakeAsWritten(line)) {
+      AppendLine(line, !pauseCode, out);
+      return;
+    }
     for (const std::string_view read : ansi_.Add(line, false)) AppendLine(read, !pauseCode, out);
   }
   void AppendPlainLine(std::string_view, std::string*) override {}
@@ -369,7 +374,10 @@ void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out)
   std::size_t i = 0;
   while (true) {
     const std::size_t run = i;
-    while (kAsItIs[line_[i]]) ++i;
+    // Two bytes a step, which halves the loop's own work; the ESC after the
+    // line stops it before the second byte can lie past it.
+    while (kAsItIs[line_[i]] && kAsItIs[line_[i + 1]]) i += 2;
+    if (kAsItIs[line_[i]]) ++i;
     if (i > run) {
       openSpan();
       text.AddRun(line_.Run(run, i));
