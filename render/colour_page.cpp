@@ -374,8 +374,8 @@ void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out)
   std::size_t i = 0;
   while (true) {
     const std::size_t run = i;
-    // Two bytes a step, which halves the loop's own work; the ESC after the
-    // line stops it before the second byte can lie past it.
+    // Two bytes a step, which halves the loop's own steps; the second byte is
+    // looked at only when the first is part of the line.
     while (kAsItIs[line_[i]] && kAsItIs[line_[i + 1]]) i += 2;
     if (kAsItIs[line_[i]]) ++i;
     if (i > run) {
