@@ -1,12 +1,15 @@
 #include "render/colour_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "base/bounded_text.h"
 #include "base/version.h"
 #include "platform/text_file.h"
 #include "render/cp437.h"
@@ -69,45 +72,135 @@ void AppendColourRules(std::string* out) {
   }
 }
 
-// What the page is made of, worked out once: each byte as the page shows it
-// (its screen character in UTF-8, the three markup characters as references)
-// and whether it stands for itself; the start of the span of each colour key
-// (CellColours::Key); the style sheet and the lines after it.
-struct PagePieces {
-  std::array<std::string, 256> glyph;
-  std::array<bool, 256> asItIs{};
-  std::array<std::string, 16 * 8> spanStart;
-  std::array<std::string, 16 * 8> spanChange;  // "</span>" and the next span's start
-  std::string styleToBlock;
-  PagePieces() {
-    for (std::size_t byte = 0; byte < glyph.size(); ++byte) {
-      AppendUtf8(Cp437ScreenGlyph(static_cast<unsigned char>(byte)), &glyph[byte]);
-      asItIs[byte] = byte >= 0x20 && byte < 0x7F;
-    }
-    glyph['&'] = "&amp;";
-    glyph['<'] = "&lt;";
-    glyph['>'] = "&gt;";
-    asItIs['&'] = asItIs['<'] = asItIs['>'] = false;
-    for (std::size_t key = 0; key < spanStart.size(); ++key) {
-      spanStart[key] = "<span class=\"f" + std::to_string(key / 8);
-      if (key % 8 != kBlack) spanStart[key] += " b" + std::to_string(key % 8);
-      spanStart[key] += "\">";
-      spanChange[key] = "</span>" + spanStart[key];
-    }
-    AppendLines(kStyle, &styleToBlock);
-    AppendColourRules(&styleToBlock);
-    AppendLines(kBodyStart, &styleToBlock);
+// A short piece of page text in a block of fixed size, which is copied whole
+// whatever the piece's length: the bytes past the piece land where the text
+// after it is written.
+template <std::size_t N>
+struct Piece {
+  static constexpr std::size_t kBlock = N;
+  std::array<char, N> bytes{};
+  std::size_t size = 0;
+
+  constexpr void Add(std::string_view text) {
+    for (const char c : text) bytes[size++] = c;
+  }
+  constexpr void AddNumber(std::size_t number) {  // 0-99
+    if (number >= 10) bytes[size++] = static_cast<char>('0' + number / 10);
+    bytes[size++] = static_cast<char>('0' + number % 10);
   }
 };
 
-const PagePieces& Pieces() {
-  static const PagePieces pieces;
-  return pieces;
+// Each byte as the page shows it: its screen character in UTF-8, the three
+// markup characters as references.
+using Glyph = Piece<8>;
+constexpr std::array<Glyph, 256> kGlyphs = [] {
+  std::array<Glyph, 256> glyphs{};
+  for (std::size_t byte = 0; byte < glyphs.size(); ++byte) {
+    glyphs[byte].Add(Utf8Of(Cp437ScreenGlyph(static_cast<unsigned char>(byte))).view());
+  }
+  glyphs['&'] = {};
+  glyphs['&'].Add("&amp;");
+  glyphs['<'] = {};
+  glyphs['<'].Add("&lt;");
+  glyphs['>'] = {};
+  glyphs['>'].Add("&gt;");
+  return glyphs;
+}();
+
+// The bytes that stand for themselves on the page: printable ASCII but the
+// markup characters. The ESC that sets colours is not one of them.
+constexpr std::array<bool, 256> kAsItIs = [] {
+  std::array<bool, 256> asItIs{};
+  for (std::size_t byte = 0; byte < asItIs.size(); ++byte) {
+    asItIs[byte] = ShownAsItStands(static_cast<unsigned char>(byte));
+  }
+  return asItIs;
+}();
+static_assert(!kAsItIs[kEscape]);
+
+// The start of the span of each colour key (CellColours::Key), after `before`.
+using SpanTag = Piece<32>;
+constexpr std::size_t kColourKeys = 16 * 8;
+constexpr std::array<SpanTag, kColourKeys> SpanTags(std::string_view before) {
+  std::array<SpanTag, kColourKeys> tags{};
+  for (std::size_t key = 0; key < tags.size(); ++key) {
+    tags[key].Add(before);
+    tags[key].Add("<span class=\"f");
+    tags[key].AddNumber(key / 8);
+    if (key % 8 != kBlack) {
+      tags[key].Add(" b");
+      tags[key].AddNumber(key % 8);
+    }
+    tags[key].Add("\">");
+  }
+  return tags;
+}
+constexpr std::string_view kSpanEnd = "</span>";
+constexpr std::array<SpanTag, kColourKeys> kSpanStart = SpanTags("");
+constexpr std::array<SpanTag, kColourKeys> kSpanChange = SpanTags(kSpanEnd);
+
+// The longest line that ReadBackLines gives.
+constexpr std::size_t kLongestLine = Text255::kMaxLength;
+
+// Runs of plain text up to this long are copied as one block of this size.
+constexpr std::size_t kRunBlock = 32;
+static_assert(kRunBlock <= SpanTag::kBlock && Glyph::kBlock <= SpanTag::kBlock);
+
+// Room for the most page text that a line gives: at most a span tag and a
+// glyph for each character, then the ends of the span and the line; a copy of
+// a whole block writes at most SpanTag::kBlock bytes past the text so far.
+constexpr std::size_t kLineTextRoom = kLongestLine * (SpanTag::kBlock + Glyph::kBlock) +
+                                      kSpanEnd.size() + kDosLineEnd.size() + SpanTag::kBlock;
+
+// The page text of one line, written in place into `Storage` and appended to
+// the page at once.
+class LineText {
+ public:
+  using Storage = std::array<char, kLineTextRoom>;
+
+  explicit LineText(Storage* storage) : start_(storage->data()), end_(start_) {}
+  void Add(std::string_view text) {
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+  }
+  template <std::size_t N>
+  void Add(const Piece<N>& piece) {
+    std::memcpy(end_, piece.bytes.data(), N);
+    end_ += piece.size;
+  }
+  // `text`, from storage that holds at least kRunBlock bytes from its start.
+  void AddRun(std::string_view text) {
+    if (text.size() <= kRunBlock) {
+      std::memcpy(end_, text.data(), kRunBlock);
+    } else {
+      std::memcpy(end_, text.data(), text.size());
+    }
+    end_ += text.size();
+  }
+  std::string_view view() const { return {start_, static_cast<std::size_t>(end_ - start_)}; }
+
+ private:
+  char* start_;
+  char* end_;
+};
+
+// The style sheet and the lines after it, worked out once.
+const std::string& StyleToBlock() {
+  static const std::string lines = [] {
+    std::string text;
+    AppendLines(kStyle, &text);
+    AppendColourRules(&text);
+    AppendLines(kBodyStart, &text);
+    return text;
+  }();
+  return lines;
 }
 
 void AppendEscaped(std::string_view text, std::string* out) {
-  const PagePieces& pieces = Pieces();
-  for (const char c : text) out->append(pieces.glyph[static_cast<unsigned char>(c)]);
+  for (const char c : text) {
+    const Glyph& glyph = kGlyphs[static_cast<unsigned char>(c)];
+    out->append(glyph.bytes.data(), glyph.size);
+  }
 }
 
 bool IsBlank(std::string_view text) {
@@ -117,114 +210,30 @@ bool IsBlank(std::string_view text) {
   return true;
 }
 
-// The colours of a terminal's cell, as the escape sequences set them.
-struct CellColours {
-  int text = kLightGrey;  // 0-7, without the brightness
-  bool bright = false;
-  int background = kBlack;
-
-  // One number for the colours that a span shows: the text colour (0-15)
-  // times 8, plus the background (0-7).
-  int Key() const { return (text + (bright ? kBright : 0)) * 8 + background; }
-};
-
-class ColourPage : public HtmlPage {
+// The colours of a terminal's cell, as the escape sequences set them, kept
+// as the key of the span that shows them: the text colour with its
+// brightness (0-15) times 8, plus the background (0-7). So the background is
+// bits 0-2, the text colour bits 3-5 and the brightness bit 6.
+class CellColours {
  public:
-  void AppendOpening(std::string_view title, std::string* out) override {
-    AppendLines(kHead, out);
-    out->append("<title>");
-    AppendEscaped(IsBlank(title) ? kProgramTitle : title, out);
-    out->append("</title>");
-    out->append(kDosLineEnd);
-    out->append(Pieces().styleToBlock);
+  std::size_t Key() const { return key_; }
+  void Reset() { key_ = kLightGrey << 3; }
+  void SetBright(bool bright) { key_ = (key_ & ~kBrightBit) | (bright ? kBrightBit : 0); }
+  void SetText(int colour) { key_ = (key_ & ~kTextBits) | static_cast<std::size_t>(colour) << 3; }
+  void SetBackground(int colour) {
+    key_ = (key_ & ~kBackgroundBits) | static_cast<std::size_t>(colour);
   }
-  void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) override {
-    for (const std::string_view read : ansi_.Add(line)) AppendLine(read, !pauseCode, out);
-  }
-  void AppendAnsiLineWithoutBreaks(std::string_view line, bool pauseCode,
-                                   std::string* out) override {
-    for (const std::string_view read : ansi_.Add(line, false)) AppendLine(read, !pauseCode, out);
-  }
-  void AppendPlainLine(std::string_view, std::string*) override {}
-  void AppendClosing(std::string* out) override { AppendLines(kEnd, out); }
 
  private:
-  // One line of the .ANS file: its characters in their colours when `shown`,
-  // else only the colours it sets.
-  void AppendLine(std::string_view line, bool shown, std::string* out);
-  // The escape sequence at line[start] (an ESC) applied; returns where the
-  // text after it starts.
-  std::size_t ApplyEscape(std::string_view line, std::size_t start);
-  void ApplySetColours(std::string_view parameters);
-
-  ReadBackLines ansi_;
-  CellColours colours_;
+  static constexpr std::size_t kBackgroundBits = 7;
+  static constexpr std::size_t kTextBits = 7 << 3;
+  static constexpr std::size_t kBrightBit = kBright << 3;
+  std::size_t key_ = kLightGrey << 3;
 };
-
-void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out) {
-  const PagePieces& pieces = Pieces();
-  int open = -1;  // the key of the open span
-  std::size_t i = 0;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == kEscape) {
-      i = ApplyEscape(line, i);
-      continue;
-    }
-    if (!shown) {
-      ++i;
-      continue;
-    }
-    if (const int key = colours_.Key(); key != open) {
-      const std::size_t index = static_cast<std::size_t>(key);
-      out->append(open >= 0 ? pieces.spanChange[index] : pieces.spanStart[index]);
-      open = key;
-    }
-    // The bytes up to the next escape in one colour: as they are, or as the
-    // table writes them.
-    std::size_t end = i;
-    while (end < line.size() && pieces.asItIs[static_cast<unsigned char>(line[end])]) ++end;
-    if (end > i) {
-      out->append(line, i, end - i);
-      i = end;
-    } else {
-      out->append(pieces.glyph[static_cast<unsigned char>(c)]);
-      ++i;
-    }
-  }
-  if (!shown) return;
-  if (open >= 0) out->append("</span>");
-  out->append(kDosLineEnd);
-}
-
-std::size_t ColourPage::ApplyEscape(std::string_view line, std::size_t start) {
-  // The program's own form of each colour code, ESC "[0;3Nm" or ESC "[1;3Nm",
-  // taken at once.
-  if (const std::string_view code = line.substr(start, 7);
-      code.size() == 7 && code[1] == '[' && (code[2] == '0' || code[2] == '1') && code[3] == ';' &&
-      code[4] == '3' && code[5] >= '0' && code[5] <= '7' && code[6] == 'm') {
-    if (code[2] == '0') colours_ = CellColours();
-    colours_.bright = colours_.bright || code[2] == '1';
-    colours_.text = kPcColourOfAnsi[static_cast<std::size_t>(code[5] - '0')];
-    return start + 7;
-  }
-  const std::size_t next = start + 1;
-  if (next >= line.size() || line[next] != '[') return next;  // the ESC alone
-  std::size_t i = next + 1;
-  while (i < line.size() && line[i] >= 0x30 && line[i] <= 0x3F) ++i;  // parameters
-  const std::size_t parametersEnd = i;
-  while (i < line.size() && line[i] >= 0x20 && line[i] <= 0x2F) ++i;  // intermediates
-  if (i == line.size()) return i;                                     // cut short by the line's end
-  if (line[i] < 0x40 || line[i] > 0x7E) return next;                  // no sequence: the ESC alone
-  if (line[i] == 'm' && parametersEnd == i) {
-    ApplySetColours(line.substr(next + 1, parametersEnd - next - 1));
-  }
-  return i + 1;
-}
 
 // The numbers of ESC "[" ... "m", separated by ";"; an empty one is 0. A
 // sequence holding anything but digits and ";" sets nothing.
-void ColourPage::ApplySetColours(std::string_view parameters) {
+void ApplySetColours(std::string_view parameters, CellColours* colours) {
   for (const char c : parameters) {
     if (c != ';' && (c < '0' || c > '9')) return;
   }
@@ -237,26 +246,161 @@ void ColourPage::ApplySetColours(std::string_view parameters) {
     // Longer numbers than three digits name nothing; 999 stands for them all.
     for (const char d : digits) number = number >= 100 ? 999 : number * 10 + (d - '0');
     if (number == 0) {
-      colours_ = CellColours();
+      colours->Reset();
     } else if (number == 1) {
-      colours_.bright = true;
+      colours->SetBright(true);
     } else if (number == 22) {
-      colours_.bright = false;
+      colours->SetBright(false);
     } else if (number >= 30 && number <= 37) {
-      colours_.text = kPcColourOfAnsi[static_cast<std::size_t>(number - 30)];
+      colours->SetText(kPcColourOfAnsi[static_cast<std::size_t>(number - 30)]);
     } else if (number == 39) {
-      colours_.text = kLightGrey;
+      colours->SetText(kLightGrey);
     } else if (number >= 40 && number <= 47) {
-      colours_.background = kPcColourOfAnsi[static_cast<std::size_t>(number - 40)];
+      colours->SetBackground(kPcColourOfAnsi[static_cast<std::size_t>(number - 40)]);
     } else if (number == 49) {
-      colours_.background = kBlack;
+      colours->SetBackground(kBlack);
     }
     start = end + 1;
   }
 }
 
+// A line of the .ANS file as the page reads it: its bytes, an ESC after them,
+// and room for the blocks that copy a run of plain text (LineText::AddRun) or
+// look at a whole colour code. A run always ends at an ESC, so the scan for
+// its end needs no look at the line's length.
+class AnsiBytes {
+ public:
+  void Set(std::string_view line) {
+    size_ = std::min(line.size(), kLongestLine);  // as ReadBackLines cuts them
+    std::copy_n(line.begin(), size_, bytes_.begin());
+    bytes_[size_] = kEscape;
+  }
+  std::size_t size() const { return size_; }
+  unsigned char operator[](std::size_t i) const { return static_cast<unsigned char>(bytes_[i]); }
+  // The bytes from `start` to `end`, from where kRunBlock bytes may be read.
+  std::string_view Run(std::size_t start, std::size_t end) const {
+    return {&bytes_[start], end - start};
+  }
+  // The escape sequence at `start` (an ESC) applied to `colours`; returns
+  // where the text after it starts.
+  std::size_t ApplyEscape(std::size_t start, CellColours* colours) const;
+
+ private:
+  std::array<char, kLongestLine + 1 + kRunBlock> bytes_{};
+  std::size_t size_ = 0;
+};
+
+std::size_t AnsiBytes::ApplyEscape(std::size_t start, CellColours* colours) const {
+  // The program's own form of each colour code, ESC "[1;3Nm" or ESC "[0;3Nm",
+  // taken at once. No byte of it is an ESC, so it lies within the line when
+  // it matches.
+  const std::string_view code(&bytes_[start], 7);
+  if (code[6] == 'm' && code[5] >= '0' && code[5] <= '7') {
+    const int text = kPcColourOfAnsi[static_cast<std::size_t>(code[5] - '0')];
+    if (code.starts_with("\033[1;3")) {
+      colours->SetBright(true);
+      colours->SetText(text);
+      return start + code.size();
+    }
+    if (code.starts_with("\033[0;3")) {
+      colours->Reset();
+      colours->SetText(text);
+      return start + code.size();
+    }
+  }
+  const std::size_t next = start + 1;
+  if (next >= size_ || bytes_[next] != '[') return next;  // the ESC alone
+  std::size_t i = next + 1;
+  while (i < size_ && bytes_[i] >= 0x30 && bytes_[i] <= 0x3F) ++i;  // parameters
+  const std::size_t parametersEnd = i;
+  while (i < size_ && bytes_[i] >= 0x20 && bytes_[i] <= 0x2F) ++i;  // intermediates
+  if (i == size_) return i;                                         // cut short by the line's end
+  if (bytes_[i] < 0x40 || bytes_[i] > 0x7E) return next;            // no sequence: the ESC alone
+  if (bytes_[i] == 'm' && parametersEnd == i) {
+    ApplySetColours(Run(next + 1, parametersEnd), colours);
+  }
+  return i + 1;
+}
+
+class ColourPage : public HtmlPage {
+ public:
+  void AppendOpening(std::string_view title, std::string* out) override {
+    AppendLines(kHead, out);
+    out->append("<title>");
+    AppendEscaped(IsBlank(title) ? kProgramTitle : title, out);
+    out->append("</title>");
+    out->append(kDosLineEnd);
+    out->append(StyleToBlock());
+  }
+  void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) override {
+    for (const std::string_view read : ansi_.Add(line)) AppendLine(read, !pauseCode, out);
+  }
+  void AppendAnsiLineWithoutBreaks(std::string_view line, bool pauseCode,
+                                   std::string* out) override {
+    // Most lines read back as they are written, which TakeAsWritten tells at once.
+    if (ansi_.TakeAsWritten(line)) {
+      AppendLine(line, !pauseCode, out);
+      return;
+    }
+    for (const std::string_view read : ansi_.Add(line, false)) AppendLine(read, !pauseCode, out);
+  }
+  void AppendPlainLine(std::string_view, std::string*) override {}
+  void AppendClosing(std::string* out) override { AppendLines(kEnd, out); }
+
+ private:
+  // One line of the .ANS file: its characters in their colours when `shown`,
+  // else only the colours it sets.
+  void AppendLine(std::string_view line, bool shown, std::string* out);
+
+  ReadBackLines ansi_;
+  CellColours colours_;
+  AnsiBytes line_;
+  LineText::Storage text_;
+};
+
+void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out) {
+  line_.Set(line);
+  LineText text(&text_);
+  CellColours colours = colours_;  // a local, which can stay in a register
+  constexpr std::size_t kNoSpan = kColourKeys;
+  std::size_t open = kNoSpan;  // the key of the open span
+  const auto openSpan = [&] {
+    const std::size_t key = colours.Key();
+    if (key == open) return;
+    text.Add(open == kNoSpan ? kSpanStart[key] : kSpanChange[key]);
+    open = key;
+  };
+  const std::size_t end = line_.size();
+  std::size_t i = 0;
+  while (true) {
+    const std::size_t run = i;
+    // Two bytes a step, which halves the loop's own steps; the second byte is
+    // looked at only when the first is part of the line.
+    while (kAsItIs[line_[i]] && kAsItIs[line_[i + 1]]) i += 2;
+    if (kAsItIs[line_[i]]) ++i;
+    if (i > run) {
+      openSpan();
+      text.AddRun(line_.Run(run, i));
+    }
+    if (line_[i] == kEscape) {
+      if (i == end) break;
+      i = line_.ApplyEscape(i, &colours);
+    } else {
+      openSpan();
+      text.Add(kGlyphs[line_[i]]);
+      ++i;
+    }
+  }
+  colours_ = colours;
+  if (!shown) return;
+  if (open != kNoSpan) text.Add(kSpanEnd);
+  text.Add(kDosLineEnd);
+  out->append(text.view());
+}
+
 }  // namespace
 
-std::unique_ptr<HtmlPage> MakeColourPage() { return std::make_unique<ColourPage>(); }
+// The room for a line's page text is left as it is: each line writes it before it reads it.
+std::unique_ptr<HtmlPage> MakeColourPage() { return std::make_unique_for_overwrite<ColourPage>(); }
 
 }  // namespace veldrank

@@ -149,6 +149,13 @@ TEST(ColourPageTest, RunsOfOneColourInOneSpan) {
        {Span("f7", " "), Span("f7", "a") + Span("f2", "b") + Span("f14", "c")}},
       // A code that does not change the colour does not end the run.
       {{{"\033[1;37mab\033[1;37mcd"}}, {Span("f15", "abcd")}},
+      // Runs on either side of 32 characters, and a colour code cut short at
+      // the line's end where the line before held it whole.
+      {{{"\033[1;31m" + std::string(32, 'a') + "\033[1;32m" + std::string(33, 'b')},
+        {"ab\033[1;34mc"},
+        {"ab\033[1;3"}},
+       {Span("f12", std::string(32, 'a')) + Span("f10", std::string(33, 'b')),
+        Span("f10", "ab") + Span("f9", "c"), Span("f9", "ab")}},
       // A colour stays in force from line to line; an empty line has no span.
       {{{"\033[1;31mred"}, {""}, {"still"}}, {Span("f12", "red"), "", Span("f12", "still")}},
       // Code page 437 in UTF-8, the markup characters escaped.
