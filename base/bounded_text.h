@@ -49,7 +49,9 @@ class BoundedText {
     // A text that fits is copied by its own size, which the compiler knows for
     // a literal, so that appending one takes a few moves and no call.
     if (more.size() <= N - size_) {
-      std::memcpy(chars_ + size_, more.data(), more.size());
+      // An empty text may have no characters at all (a null pointer), which
+      // memcpy must not be given.
+      if (!more.empty()) std::memcpy(chars_ + size_, more.data(), more.size());
       size_ = static_cast<std::uint16_t>(size_ + more.size());
     } else {
       FillWith(more.data());
