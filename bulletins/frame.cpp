@@ -166,12 +166,10 @@ void BulletinFiles::PauseStep() {
     return;
   }
   if (lineCounter_ != kLinesPerPause) return;
-  // The package's lines rendered straight into the lines being written, as
-  // PauseCodeLinesFor renders them.
-  if (const BbsPackage* package = FindBbsPackage(run_.config[kBbsSoftwareSlot].path)) {
-    AppendAnsi(package->ansiLine, &ansiLine_);
+  if (const auto lines = PauseCodeLinesFor(run_.config[kBbsSoftwareSlot].path)) {
+    ansiLine_ = lines->ansi;
     WriteAnsiLine(true);
-    plainLine_ = package->plainLine;
+    plainLine_ = lines->plain;
     WritePlainLine();
   }
   lineCounter_ = 0;

@@ -14,13 +14,9 @@ BufferedOutputFile::BufferedOutputFile()
 int BufferedOutputFile::WriteOut(std::string_view bytes) {
   if (!IsOpen()) return EBADF;
   if (error_ != 0) return error_;
-  if (bytes.size() > kBufferSize - used_) {
-    if (const int error = FlushBuffer(); error != 0) return error;
-    if (bytes.size() >= kBufferSize) return WriteAll(bytes);
-  }
-  if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
-  return 0;
+  if (const int error = FlushBuffer(); error != 0) return error;
+  if (bytes.size() >= kBufferSize) return WriteAll(bytes);
+  return Write(bytes);  // fits the empty buffer now
 }
 
 int BufferedOutputFile::FlushBuffer() {

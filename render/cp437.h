@@ -94,11 +94,6 @@ constexpr Utf8Bytes Utf8Of(char32_t codePoint) {
   return utf8;
 }
 
-/// The code point's UTF-8 bytes (one to four) appended to `out`. Never fails.
-inline void AppendUtf8(char32_t codePoint, std::string* out) {
-  out->append(Utf8Of(codePoint).view());
-}
-
 }  // namespace veldrank
 
 #endif  // VELDRANK_RENDER_CP437_H_

@@ -55,7 +55,7 @@ TEST(Cp437Test, Utf8OfEachLength) {
   };
   for (const Case& c : cases) {
     std::string out = "x";
-    AppendUtf8(c.codePoint, &out);
+    out += Utf8Of(c.codePoint).view();
     EXPECT_EQ(out, "x" + c.utf8) << static_cast<unsigned long>(c.codePoint);
   }
 }

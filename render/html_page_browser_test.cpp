@@ -20,7 +20,7 @@ namespace {
 
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string text;
-  for (const char c : bytes) AppendUtf8(Cp437CodePoint(static_cast<unsigned char>(c)), &text);
+  for (const char c : bytes) text += Utf8Of(Cp437CodePoint(static_cast<unsigned char>(c))).view();
   return text;
 }
 

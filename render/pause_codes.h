@@ -40,10 +40,6 @@ inline constexpr std::array<BbsPackage, 4> kBbsPackages = {{
     {'A', "RemoteAccess", "`2<MoRE>`%\x01", "<MoRE>\x01"},
 }};
 
-/// The known BBS program of that name (compared exactly); nullptr for any
-/// other text.
-const BbsPackage* FindBbsPackage(std::string_view software);
-
 /// The pause-code lines of a known BBS program's name (compared exactly);
 /// nullopt for any other text (no pause code is written then).
 std::optional<PauseCodeLines> PauseCodeLinesFor(std::string_view software);
