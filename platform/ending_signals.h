@@ -9,7 +9,6 @@
 #define VELDRANK_PLATFORM_ENDING_SIGNALS_H_
 
 #if !defined(_WIN32)
-#include <signal.h>
 #include <termios.h>
 #endif
 
@@ -24,22 +23,18 @@ namespace veldrank {
 /// a terminal), then ends the program as the signal would have.
 void InstallEndingSignalHandlers();
 
-/// While alive, the ending and stop signals are blocked (faults and aborts
+/// While alive, the ending and stop signals wait (faults and aborts
 /// excepted): a file's creation and its entry in the cleanup list, or its
 /// removal and its leaving the list, are one step for them. One that came meanwhile is acted on
-/// when the step ends. (On Windows the control handler, which runs on a thread of its own, waits
-/// for it.)
+/// when the step ends; a stop and a continue that both came cancel each other. Steps nest: the
+/// last one's end counts. (On Windows the control handler, which runs on a thread of its own,
+/// waits for it.)
 class EndingSignalsBlocked {
  public:
   EndingSignalsBlocked();
   ~EndingSignalsBlocked();
   EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
   EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
-
-#if !defined(_WIN32)
- private:
-  sigset_t previous_;
-#endif
 };
 
 /// Enters a host path in the cleanup list: an ending signal removes it. False

@@ -6,9 +6,10 @@
 // sigaction, sigprocmask, raise).
 //
 // A step that must not be cut in two (a file's creation and its entry in the
-// cleanup list, its removal and its leaving the list) blocks the ending and stop signals with the
-// process's signal mask: the kernel keeps one that comes meanwhile pending and
-// delivers it when the step ends.
+// cleanup list, its removal and its leaving the list) holds back the ending and
+// stop signals without a system call: while a step runs, a handler only notes
+// the signal and returns, and the step's end raises it again. The program has
+// one thread, so the step count the handlers read is the one being changed.
 #include "platform/ending_signals.h"
 
 #include <signal.h>
@@ -46,6 +47,13 @@ struct TerminalModes {
 TerminalModes g_terminal;
 volatile sig_atomic_t g_stdoutIsTerminal = 0;
 
+// The steps under way (they nest), and what came during them: the first
+// ending signal, and whether a stop is still to be made (a continue cancels it,
+// as it cancels a stop the kernel holds).
+volatile sig_atomic_t g_steps = 0;
+volatile sig_atomic_t g_heldSignal = 0;
+volatile sig_atomic_t g_heldStop = 0;
+
 // Signals whose default action ends the program. The faults (SIGSEGV and the
 // like) end it too; a handler for them is put up only where none is yet.
 constexpr int kEndingSignals[] = {
@@ -62,10 +70,9 @@ constexpr int kEndingSignals[] = {
 #endif
 };
 
-// Faults cannot wait, and a step does not block them: the instruction that
-// caused one would only cause it again (and the kernel ends a program whose
-// fault is blocked). An abort cannot either, since abort() ends the program
-// itself when its handler returns.
+// Faults cannot wait, and a step does not hold them back: the instruction that
+// caused one would only cause it again when the handler returned. An abort
+// cannot either, since abort() ends the program itself when its handler returns.
 bool CannotWait(int signalNumber) {
   switch (signalNumber) {
     case SIGSEGV:
@@ -92,26 +99,15 @@ void AddEndingSignals(sigset_t* set) {
   sigaddset(set, SIGCONT);
 }
 
-// What a step blocks: the ending signals that can wait, and the stop and the
-// continue.
-const sigset_t& WaitingSignals() {
-  static const sigset_t kWaiting = [] {
-    sigset_t set;
-    sigemptyset(&set);
-    AddEndingSignals(&set);
-    for (const int signalNumber : kEndingSignals) {
-      if (CannotWait(signalNumber)) sigdelset(&set, signalNumber);
-    }
-    return set;
-  }();
-  return kWaiting;
-}
-
 void PutTerminalBack() {
   if (g_terminal.active) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.found);
 }
 
 extern "C" void EndOnSignal(int signalNumber) {
+  if (g_steps > 0 && !CannotWait(signalNumber)) {
+    if (g_heldSignal == 0) g_heldSignal = signalNumber;
+    return;
+  }
   const int savedErrno = errno;
   for (CleanupPath& entry : g_cleanup) {
     // Out of the list at once: a second ending signal that runs this handler
@@ -149,6 +145,10 @@ void CatchStop() {
 }
 
 extern "C" void StopOnSignal(int) {
+  if (g_steps > 0) {
+    g_heldStop = 1;
+    return;
+  }
   const int savedErrno = errno;
   PutTerminalBack();
   // Stop as the default action would, then take the terminal back on continue.
@@ -168,6 +168,7 @@ extern "C" void StopOnSignal(int) {
 // A continue after a stop that could not be caught (SIGSTOP): the shell may
 // have set the terminal to its own mode meanwhile.
 extern "C" void ContinueOnSignal(int) {
+  g_heldStop = 0;
   const int savedErrno = errno;
   if (g_terminal.active) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.current);
   errno = savedErrno;
@@ -211,13 +212,27 @@ void InstallEndingSignalHandlers() {
   CatchWhereDefault(SIGCONT, resume);
 }
 
-// A stop and a continue that come during a step cancel each other as the
-// kernel's pending ones always do.
 EndingSignalsBlocked::EndingSignalsBlocked() {
-  sigprocmask(SIG_BLOCK, &WaitingSignals(), &previous_);
+  g_steps = g_steps + 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-EndingSignalsBlocked::~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+// A signal that comes after the count is down is acted on by its handler at
+// once; one that came before is raised here.
+EndingSignalsBlocked::~EndingSignalsBlocked() {
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_steps = g_steps - 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (g_steps != 0) return;
+  if (const int held = g_heldSignal; held != 0) {
+    g_heldSignal = 0;
+    raise(held);
+  }
+  if (g_heldStop != 0) {
+    g_heldStop = 0;
+    raise(SIGTSTP);
+  }
+}
 
 bool AddToCleanup(std::string_view hostPath) {
   if (hostPath.empty() || hostPath.size() >= kPathBytes) return false;
