@@ -23,14 +23,21 @@ int BufferedOutputFile::FlushBuffer() {
   if (error_ != 0) return error_;
   const int error = WriteAll({buffer_.get(), used_});
   used_ = 0;
+  if (error == 0) takes_ = kBufferSize + 1;
+  return error;
+}
+
+int BufferedOutputFile::FlushBeforeClose() {
+  const int error = FlushBuffer();
+  takes_ = 0;
   return error;
 }
 
 int BufferedOutputFile::WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t put = 0;
-    if (const int error = WriteSome(bytes, &put); error != 0) return error_ = error;
-    if (put == 0) return error_ = EIO;
+    if (const int error = WriteSome(bytes, &put); error != 0) return Fail(error);
+    if (put == 0) return Fail(EIO);
     bytes.remove_prefix(put);
   }
   return 0;

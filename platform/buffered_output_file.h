@@ -22,9 +22,10 @@ class BufferedOutputFile : public OutputFile {
   /// EBADF once the file is closed; the kept error after a failed write.
   /// Bytes that fit are copied straight into the buffer, without a call.
   int Write(std::string_view bytes) final {
-    if (bytes.size() > kBufferSize - used_ || error_ != 0 || !IsOpen()) return WriteOut(bytes);
+    if (bytes.size() >= takes_) return WriteOut(bytes);
     if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
+    takes_ -= bytes.size();
     return 0;
   }
 
@@ -37,8 +38,14 @@ class BufferedOutputFile : public OutputFile {
 
   /// Writes out what is buffered. Returns 0 or the error number, kept.
   int FlushBuffer();
+  /// FlushBuffer for the file's Close, which calls it first: no Write is taken
+  /// into the buffer after it.
+  int FlushBeforeClose();
   /// Keeps a failure of the file's own (a sync that failed) and returns it.
-  int Fail(int error) { return error_ = error; }
+  int Fail(int error) {
+    takes_ = 0;
+    return error_ = error;
+  }
 
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -51,6 +58,10 @@ class BufferedOutputFile : public OutputFile {
   // kBufferSize bytes, of which the first `used_` wait to be written.
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
+  // A Write of fewer bytes goes straight into the buffer: the room left plus
+  // one while the file is open and no write failed, else 0. One comparison
+  // then stands for all three tests.
+  std::size_t takes_ = kBufferSize + 1;
 };
 
 }  // namespace veldrank

@@ -11,9 +11,8 @@ std::string DosPathToHost(std::string_view dosPath) {
     dosPath.remove_prefix(2);
   }
   std::string host(dosPath);
-  for (char& c : host) {
-    if (c == '\\') c = '/';
-  }
+  // Every byte stored, so that the compiler does the loop many bytes at a time.
+  for (char& c : host) c = c == '\\' ? '/' : c;
   return host;
 }
 

@@ -363,6 +363,7 @@ TYPED_TEST(FileSystemContractTest, NewFilesAreMadeOnlyUnderNamesNotInUse) {
   EXPECT_EQ(file->Close(), 0);
   EXPECT_EQ(this->files.ReadFile("Bbs/NEW.ANS"), "line\r\n");
   EXPECT_EQ(file->Write("more"), EBADF);
+  EXPECT_EQ(file->Write(""), EBADF);
   EXPECT_EQ(file->Close(), EBADF);
 }
 

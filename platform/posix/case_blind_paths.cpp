@@ -88,6 +88,7 @@ std::optional<std::string> ScanCaseBlind(const std::string& path, std::string_vi
 // The parts of a mapped text joined onto its root with one separator each,
 // the final one kept: each run of separators made one.
 std::string Collapsed(std::string host) {
+  if (host.find("//") == std::string::npos) return host;  // as most paths are
   const auto end =
       std::unique(host.begin(), host.end(), [](char a, char b) { return a == '/' && b == '/'; });
   host.erase(end, host.end());

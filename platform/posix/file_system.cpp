@@ -99,7 +99,7 @@ class PosixOutputFile : public BufferedOutputFile {
 
   int Close() override {
     if (fd_ < 0) return EBADF;
-    int error = FlushBuffer();
+    int error = FlushBeforeClose();
     const int closeError = CloseDescriptor(fd_);
     fd_ = -1;
     if (error == 0) error = closeError;

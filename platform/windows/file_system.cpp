@@ -105,7 +105,7 @@ class WindowsOutputFile : public BufferedOutputFile {
 
   int Close() override {
     if (handle_ == INVALID_HANDLE_VALUE) return EBADF;
-    int error = FlushBuffer();
+    int error = FlushBeforeClose();
     if (!CloseHandle(handle_) && error == 0) error = ErrnoOfLastWindowsError();
     handle_ = INVALID_HANDLE_VALUE;
     return error;
