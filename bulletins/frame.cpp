@@ -82,13 +82,6 @@ void BulletinFiles::WriteBytes(OutputFile& file, const std::string& path, std::s
   CheckFileOperation(file.Write(bytes), "writing", run_.fs, path);
 }
 
-void BulletinFiles::WriteLine(OutputFile& file, const std::string& path, std::string& line) {
-  line += kDosLineEnd;
-  const int error = file.Write(line);
-  line.clear();
-  CheckFileOperation(error, "writing", run_.fs, path);
-}
-
 void BulletinFiles::WritePageBytes() {
   if (pageBytes_.empty()) return;
   const int error = page_->Write(pageBytes_);
@@ -96,39 +89,51 @@ void BulletinFiles::WritePageBytes() {
   CheckFileOperation(error, "writing", run_.fs, pagePath_);
 }
 
-void BulletinFiles::WriteAnsiLine(bool pauseCode, bool withoutBreaks) {
+void BulletinFiles::WriteAnsiLine(std::string_view lineWithEnd, bool pauseCode,
+                                  bool withoutBreaks) {
   if (page_ != nullptr) {
+    const std::string_view line = lineWithEnd.substr(0, lineWithEnd.size() - kDosLineEnd.size());
     if (withoutBreaks) {
-      pageText_->AppendAnsiLineWithoutBreaks(ansiLine_, pauseCode, &pageBytes_);
+      pageText_->AppendAnsiLineWithoutBreaks(line, pauseCode, &pageBytes_);
     } else {
-      pageText_->AppendAnsiLine(ansiLine_, pauseCode, &pageBytes_);
+      pageText_->AppendAnsiLine(line, pauseCode, &pageBytes_);
     }
     WritePageBytes();
   }
-  WriteLine(*ansi_, ansiPath_, ansiLine_);
+  WriteBytes(*ansi_, ansiPath_, lineWithEnd);
 }
 
-void BulletinFiles::WritePlainLine(bool asItStands) {
+void BulletinFiles::WritePlainLine(std::string_view lineWithEnd, bool asItStands) {
   if (page_ != nullptr) {
-    if (asItStands && pageText_->TakesPlainLineAsItStands(plainLine_)) {
+    const std::string_view line = lineWithEnd.substr(0, lineWithEnd.size() - kDosLineEnd.size());
+    if (asItStands && pageText_->TakesPlainLineAsItStands(line)) {
       // The page's bytes are the .ASC file's own: the line and its end.
-      plainLine_ += kDosLineEnd;
-      WriteBytes(*page_, pagePath_, plainLine_);
-      WriteBytes(*plain_, plainPath_, plainLine_);
-      plainLine_.clear();
-      return;
+      WriteBytes(*page_, pagePath_, lineWithEnd);
+    } else {
+      pageText_->AppendPlainLine(line, &pageBytes_);
+      WritePageBytes();
     }
-    pageText_->AppendPlainLine(plainLine_, &pageBytes_);
-    WritePageBytes();
   }
-  WriteLine(*plain_, plainPath_, plainLine_);
+  WriteBytes(*plain_, plainPath_, lineWithEnd);
+}
+
+void BulletinFiles::WriteAnsiText(bool pauseCode) {
+  ansiLine_ += kDosLineEnd;
+  WriteAnsiLine(ansiLine_, pauseCode, false);
+  ansiLine_.clear();
+}
+
+void BulletinFiles::WritePlainText() {
+  plainLine_ += kDosLineEnd;
+  WritePlainLine(plainLine_, false);
+  plainLine_.clear();
 }
 
 void BulletinFiles::WriteLines(std::string_view ansi, std::string_view plain) {
   AppendAnsi(ansi, &ansiLine_);
-  WriteAnsiLine();
+  WriteAnsiText();
   plainLine_ = plain;
-  WritePlainLine();
+  WritePlainText();
 }
 
 void BulletinFiles::WriteHeader(const BulletinHeader& header) {
@@ -146,17 +151,17 @@ void BulletinFiles::WriteHeader(const BulletinHeader& header) {
 }
 
 void BulletinFiles::WriteRow(std::string_view row) {
-  const bool asItStands = AppendAnsiAndPlain(row, &ansiLine_, &plainLine_);
-  WriteAnsiLine(false, asItStands);
-  WritePlainLine(asItStands);
+  const bool asItStands = row_.Make(row);
+  WriteAnsiLine(row_.ansiLine(), false, asItStands);
+  WritePlainLine(row_.plainLine(), asItStands);
   ++lineCounter_;
 }
 
 void BulletinFiles::WriteRow(std::string_view ansiRow, std::string_view plainRow) {
   AppendAnsi(ansiRow, &ansiLine_);
-  WriteAnsiLine();
+  WriteAnsiText();
   AppendPlain(plainRow, &plainLine_);
-  WritePlainLine();
+  WritePlainText();
   ++lineCounter_;
 }
 
@@ -168,9 +173,9 @@ void BulletinFiles::PauseStep() {
   if (lineCounter_ != kLinesPerPause) return;
   if (const auto lines = PauseCodeLinesFor(run_.config[kBbsSoftwareSlot].path)) {
     ansiLine_ = lines->ansi;
-    WriteAnsiLine(true);
+    WriteAnsiText(true);
     plainLine_ = lines->plain;
-    WritePlainLine();
+    WritePlainText();
   }
   lineCounter_ = 0;
 }

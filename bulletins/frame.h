@@ -16,6 +16,7 @@
 
 #include "base/bounded_text.h"
 #include "gamedata/lock.h"
+#include "render/colour.h"
 
 namespace veldrank {
 
@@ -82,15 +83,16 @@ class BulletinFiles {
  private:
   // Takes the page's lock, creates it and writes its opening lines.
   void OpenPage(std::string_view title);
-  // Writes ansiLine_ and the line end into the .ANS file, and empties
-  // ansiLine_; the page is handed the line first. `withoutBreaks` when the
-  // line is known to hold no CR, LF or Ctrl-Z.
-  void WriteAnsiLine(bool pauseCode = false, bool withoutBreaks = false);
-  // The same for plainLine_ and the .ASC file; `asItStands` when every byte
-  // of the line is known to be one that the page shows as it stands.
-  void WritePlainLine(bool asItStands = false);
-  // Writes the line and the line end into the file, and empties the line.
-  void WriteLine(OutputFile& file, const std::string& path, std::string& line);
+  // Writes a line and its end, given together, into the .ANS file; the page
+  // is handed the line first. `withoutBreaks` when the line is known to hold
+  // no CR, LF or Ctrl-Z.
+  void WriteAnsiLine(std::string_view lineWithEnd, bool pauseCode, bool withoutBreaks);
+  // The same for the .ASC file; `asItStands` when every byte of the line is
+  // known to be one that the page shows as it stands.
+  void WritePlainLine(std::string_view lineWithEnd, bool asItStands);
+  // WriteAnsiLine and WritePlainLine of ansiLine_ and plainLine_, each then emptied.
+  void WriteAnsiText(bool pauseCode = false);
+  void WritePlainText();
   // Writes bytes into the file.
   void WriteBytes(OutputFile& file, const std::string& path, std::string_view bytes);
   // Writes pageBytes_ into the page, and empties it.
@@ -101,6 +103,8 @@ class BulletinFiles {
   // The lines being written, kept from line to line so that their room is reused.
   std::string ansiLine_;
   std::string plainLine_;
+  // A row's two lines with their ends.
+  RowRenderings row_;
   std::string ansiPath_;
   std::string plainPath_;
   // The page's path, when HTML pages are on.

@@ -1,12 +1,16 @@
 #include "render/colour.h"
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "base/text.h"
+#include "platform/text_file.h"
 #include "render/html_page.h"
+#include "render/row_marks.h"
 
 namespace veldrank {
 namespace {
@@ -136,19 +140,6 @@ void ForEachKeptRun(std::string_view text, Keep keep) {
   }
 }
 
-// The bytes that end a run of characters which both renderings copy as they
-// are and a page shows as they stand.
-constexpr std::array<bool, 256> MakeRunEnds() {
-  std::array<bool, 256> ends{};
-  for (std::size_t byte = 0; byte < ends.size(); ++byte) {
-    ends[byte] = !ShownAsItStands(static_cast<unsigned char>(byte));
-  }
-  ends[static_cast<unsigned char>(kBacktick)] = true;
-  ends[static_cast<unsigned char>(kTilde)] = true;
-  return ends;
-}
-constexpr std::array<bool, 256> kRunEnds = MakeRunEnds();
-
 // The bytes that end a run of characters the plain rendering copies as they are.
 constexpr std::array<bool, 256> MakePlainRunEnds() {
   std::array<bool, 256> ends{};
@@ -264,80 +255,16 @@ constexpr std::array<AnsiSequence, 256> MakeAnsiSequences() {
 }
 constexpr std::array<AnsiSequence, 256> kAnsiSequences = MakeAnsiSequences();
 
-// Both renderings of a text, made on the stack in one pass; Make() is false,
-// with nothing to use, for a text that needs each rendering's own pass.
-class BothRenderings {
- public:
-  bool Make(std::string_view text);
-  // The ANSI rendering is made whole, then cut at 255 as AppendAnsi cuts it.
-  std::string_view ansi() const {
-    return {ansi_.data(), ansiSize_ < Text255::kMaxLength ? ansiSize_ : Text255::kMaxLength};
+// Copies `size` characters to both places 16 at a time: up to 15 bytes past
+// the end of each are read and written over, which the buffers here have room
+// for.
+void CopyBlocks(char* to, char* alsoTo, const char* from, std::size_t size) {
+  for (std::size_t at = 0; at < size; at += 16) {
+    char block[16];
+    std::memcpy(block, from + at, sizeof block);
+    std::memcpy(to + at, block, sizeof block);
+    std::memcpy(alsoTo + at, block, sizeof block);
   }
-  std::string_view plain() const { return {plain_.data(), plainSize_}; }
-  // Whether every byte of the plain rendering is ShownAsItStands.
-  bool plainAsItStands() const { return plainAsItStands_; }
-
- private:
-  // A code's 7 characters for each 2 of the text at most.
-  std::array<char, Text255::kMaxLength * 4> ansi_;
-  std::size_t ansiSize_ = 0;
-  std::array<char, Text255::kMaxLength> plain_;
-  std::size_t plainSize_ = 0;
-  bool plainAsItStands_ = true;
-};
-
-bool BothRenderings::Make(std::string_view text) {
-  text = FirstOfText(text);
-  // Sizes and places in locals: a store of a character may alias any member,
-  // which would make the compiler reload them for every character.
-  const char* const chars = text.data();
-  const std::size_t size = text.size();
-  char* const ansi = ansi_.data();
-  char* const plain = plain_.data();
-  std::size_t ansiSize = 0;
-  std::size_t plainSize = 0;
-  std::size_t codes = 0;
-  std::size_t pos = 0;
-  while (pos < size) {
-    // The characters up to the next backtick or tilde go to both as they are.
-    const std::size_t run = CopyRun(kRunEnds, text, pos, ansi + ansiSize, plain + plainSize);
-    ansiSize += run;
-    plainSize += run;
-    pos += run;
-    if (pos == size) break;
-    const char c = chars[pos];
-    // A tilde sequence is the plain rendering's own pass.
-    if (c == kTilde) return false;
-    if (c != kBacktick) {
-      // A character that a page does not show as it stands.
-      ansi[ansiSize++] = c;
-      plain[plainSize++] = c;
-      plainAsItStands_ = false;
-      ++pos;
-      continue;
-    }
-    if (pos + 1 == size) break;  // a trailing backtick is removed
-    const char next = chars[pos + 1];
-    if (const AnsiSequence& sequence = kAnsiSequences[static_cast<unsigned char>(next)];
-        sequence[0] != '\0') {
-      // Copied with the byte of room behind it: one move of 8 bytes.
-      std::memcpy(ansi + ansiSize, sequence.data(), sequence.size());
-      ansiSize += kSequenceLength;
-      ++codes;
-    } else if (next == kBacktick || next == kTilde) {
-      // The plain rendering looks at this one again; the ANSI one skips it.
-      return false;
-    } else if (AsciiUpper(next) != 'B') {
-      // The ANSI rendering drops the pair, the plain one the backtick alone.
-      plain[plainSize++] = next;
-      plainAsItStands_ = plainAsItStands_ && ShownAsItStands(static_cast<unsigned char>(next));
-    }
-    pos += 2;
-  }
-  ansiSize_ = ansiSize;
-  plainSize_ = plainSize;
-  // Where a code's tilde form would have reached past 255 the plain cut matters.
-  return size + 2 * codes <= Text255::kMaxLength;
 }
 
 }  // namespace
@@ -405,16 +332,96 @@ void AppendPlain(std::string_view text, Text255* out) {
   *out += PlainText(text).view();
 }
 
-bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* plain) {
-  BothRenderings both;
-  if (both.Make(text)) {
-    ansi->append(both.ansi());
-    plain->append(both.plain());
-    return both.plainAsItStands();
+// The buffers' room: the blanks MarkRow reads past the text, the blocks
+// CopyBlocks writes past each end, the longest line and its end.
+static_assert(RowRenderings::kBlockSlack >= kMarkSlack && RowRenderings::kBlockSlack >= 16);
+static_assert(RowRenderings::kLongestAnsi >=
+              Text255::kMaxLength / 2 * kSequenceLength + 1 + kDosLineEnd.size());
+
+// The backticks are found for the whole text first (MarkRow); the runs between
+// them go to both renderings whole. False, with nothing to use, for a text
+// that needs each rendering's own pass.
+bool RowRenderings::MakeInOnePass(std::string_view text) {
+  const std::size_t size = text.size();
+  // The text where blocks may be read past its end; those bytes are blanks.
+  if (size != 0) std::memcpy(text_.data(), text.data(), size);
+  std::memset(text_.data() + size, ' ', kMarkSlack);
+  const char* const chars = text_.data();
+  const RowMarks marks = MarkRow(chars, size);
+  // A tilde sequence is the plain rendering's own pass.
+  if (marks.tilde) return false;
+  // Sizes and places in locals: a store of a character may alias any member,
+  // which would make the compiler reload them for every character.
+  char* const ansi = ansi_.data();
+  char* const plain = plain_.data();
+  std::size_t ansiSize = 0;
+  std::size_t plainSize = 0;
+  std::size_t codes = 0;
+  std::size_t pos = 0;
+  for (std::size_t word = 0; word < marks.backticks.size(); ++word) {
+    for (std::uint64_t bits = marks.backticks[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      // The characters up to the backtick go to both as they are.
+      CopyBlocks(ansi + ansiSize, plain + plainSize, chars + pos, at - pos);
+      ansiSize += at - pos;
+      plainSize += at - pos;
+      pos = at + 2;
+      if (at + 1 == size) break;  // a trailing backtick is removed
+      const char next = chars[at + 1];
+      if (const AnsiSequence& sequence = kAnsiSequences[static_cast<unsigned char>(next)];
+          sequence[0] != '\0') {
+        // Copied with the byte of room behind it: one move of 8 bytes.
+        std::memcpy(ansi + ansiSize, sequence.data(), sequence.size());
+        ansiSize += kSequenceLength;
+        ++codes;
+      } else if (next == kBacktick) {
+        // The plain rendering looks at this one again; the ANSI one skips it.
+        return false;
+      } else if (AsciiUpper(next) != 'B') {
+        // The ANSI rendering drops the pair, the plain one the backtick alone.
+        plain[plainSize++] = next;
+      }
+    }
   }
-  AppendAnsi(text, ansi);
-  AppendPlain(text, plain);
+  if (pos < size) {
+    CopyBlocks(ansi + ansiSize, plain + plainSize, chars + pos, size - pos);
+    ansiSize += size - pos;
+    plainSize += size - pos;
+  }
+  // Where a code's tilde form would have reached past 255 the plain cut matters.
+  if (size + 2 * codes > Text255::kMaxLength) return false;
+  // The ANSI rendering is cut at 255 as AppendAnsi cuts it; each line ends.
+  if (ansiSize > Text255::kMaxLength) ansiSize = Text255::kMaxLength;
+  std::memcpy(ansi + ansiSize, kDosLineEnd.data(), kDosLineEnd.size());
+  std::memcpy(plain + plainSize, kDosLineEnd.data(), kDosLineEnd.size());
+  ansiLine_ = {ansi, ansiSize + kDosLineEnd.size()};
+  plainLine_ = {plain, plainSize + kDosLineEnd.size()};
+  // Every character of the text but the backticks and the codes and B's after
+  // them, none of which a page escapes, is in the plain rendering.
+  escaped_ = marks.escaped;
+  return true;
+}
+
+bool RowRenderings::Make(std::string_view text) {
+  text = FirstOfText(text);
+  if (MakeInOnePass(text)) return !escaped_;
+  ansiText_.clear();
+  AppendAnsi(text, &ansiText_);
+  ansiText_ += kDosLineEnd;
+  plainText_.clear();
+  AppendPlain(text, &plainText_);
+  plainText_ += kDosLineEnd;
+  ansiLine_ = ansiText_;
+  plainLine_ = plainText_;
   return false;
+}
+
+bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* plain) {
+  RowRenderings both;
+  const bool asItStands = both.Make(text);
+  ansi->append(both.ansiLine().substr(0, both.ansiLine().size() - kDosLineEnd.size()));
+  plain->append(both.plainLine().substr(0, both.plainLine().size() - kDosLineEnd.size()));
+  return asItStands;
 }
 
 std::size_t PlainLength(std::string_view text) {

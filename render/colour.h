@@ -72,6 +72,41 @@ void AppendPlain(std::string_view text, Text255* out);
 /// and the ANSI rendering holds no CR, LF or Ctrl-Z either.
 bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* plain);
 
+/// Both renderings of a row, each followed by CR LF, made as
+/// AppendAnsiAndPlain makes them (in one pass where the text allows) into
+/// buffers of the object's own, which the next Make writes over.
+class RowRenderings {
+ public:
+  RowRenderings() = default;
+  // The lines point into the object.
+  RowRenderings(const RowRenderings&) = delete;
+  RowRenderings& operator=(const RowRenderings&) = delete;
+
+  /// What AppendAnsiAndPlain gives for the text.
+  bool Make(std::string_view text);
+  /// AppendAnsi's and AppendPlain's line, each with its CR LF.
+  std::string_view ansiLine() const { return ansiLine_; }
+  std::string_view plainLine() const { return plainLine_; }
+
+  /// Room past each end for copies 16 bytes at a time, and the longest ANSI
+  /// line made in one pass: a code's 7 characters for each 2 of the text.
+  static constexpr std::size_t kBlockSlack = 16;
+  static constexpr std::size_t kLongestAnsi = Text255::kMaxLength / 2 * 7 + 3;
+
+ private:
+  bool MakeInOnePass(std::string_view text);
+
+  std::array<char, Text255::kMaxLength + kBlockSlack> text_;
+  std::array<char, kLongestAnsi + kBlockSlack> ansi_;
+  std::array<char, Text255::kMaxLength + kBlockSlack> plain_;
+  bool escaped_ = false;
+  // The two renderings' own passes, for a text that one pass does not take.
+  std::string ansiText_;
+  std::string plainText_;
+  std::string_view ansiLine_;
+  std::string_view plainLine_;
+};
+
 /// The length of RenderPlain(text), without making it.
 std::size_t PlainLength(std::string_view text);
 

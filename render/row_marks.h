@@ -1,0 +1,94 @@
+// Where a row's colour codes are, found for all of it at once: the backticks
+// as bits, and whether it holds a tilde or a byte that a page does not show as
+// it stands. The one-pass rendering then copies the runs between backticks
+// whole instead of looking at each byte. Two forms with the same results: 16
+// bytes at a time with SSE2 where the compiler has it (every x86-64 target),
+// and a byte at a time elsewhere.
+#ifndef VELDRANK_RENDER_ROW_MARKS_H_
+#define VELDRANK_RENDER_ROW_MARKS_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "render/html_page.h"
+
+namespace veldrank {
+
+/// The most characters marked: a row's 255.
+inline constexpr std::size_t kMarkedCharacters = 256;
+
+struct RowMarks {
+  /// Bit i % 64 of word i / 64 is set where character i is a backtick.
+  std::array<std::uint64_t, kMarkedCharacters / 64> backticks{};
+  bool tilde = false;
+  /// A byte that is not ShownAsItStands.
+  bool escaped = false;
+};
+
+/// The marks of the first `size` characters (at most kMarkedCharacters) at
+/// `chars`, one at a time.
+inline RowMarks MarkRowByBytes(const char* chars, std::size_t size) {
+  RowMarks marks;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = chars[i];
+    if (c == '`') marks.backticks[i / 64] |= std::uint64_t{1} << (i % 64);
+    marks.tilde = marks.tilde || c == '~';
+    marks.escaped = marks.escaped || !ShownAsItStands(static_cast<unsigned char>(c));
+  }
+  return marks;
+}
+
+/// How far past `size` MarkRow may read: to the end of a block of 16.
+inline constexpr std::size_t kMarkSlack = 16;
+
+#if defined(__SSE2__)
+/// The same, 16 characters at a time. The bytes past `size` up to the next
+/// multiple of 16 are read too and must be blanks.
+inline RowMarks MarkRowByBlocks(const char* chars, std::size_t size) {
+  RowMarks marks;
+  const __m128i backtick = _mm_set1_epi8('`');
+  const __m128i tilde = _mm_set1_epi8('~');
+  const __m128i one = _mm_set1_epi8(1);
+  const __m128i afterSpace = _mm_set1_epi8(0x21);
+  const __m128i angle = _mm_set1_epi8('>');
+  const __m128i ampersand = _mm_set1_epi8('&');
+  __m128i tildes = _mm_setzero_si128();
+  __m128i escapes = _mm_setzero_si128();
+  for (std::size_t at = 0; at < size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
+    tildes = _mm_or_si128(tildes, _mm_cmpeq_epi8(block, tilde));
+    // Plus one, as signed bytes, below 0x21: the control characters, DEL and
+    // every byte from 0x80. With bit 1 set, '<' and '>' are both '>'.
+    const __m128i outside = _mm_cmplt_epi8(_mm_add_epi8(block, one), afterSpace);
+    const __m128i markup =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_add_epi8(one, one)), angle),
+                     _mm_cmpeq_epi8(block, ampersand));
+    escapes = _mm_or_si128(escapes, _mm_or_si128(outside, markup));
+    const auto bits =
+        static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backtick)));
+    marks.backticks[at / 64] |= std::uint64_t{bits} << (at % 64);
+  }
+  marks.tilde = _mm_movemask_epi8(tildes) != 0;
+  marks.escaped = _mm_movemask_epi8(escapes) != 0;
+  return marks;
+}
+#endif
+
+/// The marks, the quicker way this target has; the bytes past `size` up to
+/// the next multiple of 16 must be readable blanks.
+inline RowMarks MarkRow(const char* chars, std::size_t size) {
+#if defined(__SSE2__)
+  return MarkRowByBlocks(chars, size);
+#else
+  return MarkRowByBytes(chars, size);
+#endif
+}
+
+}  // namespace veldrank
+
+#endif  // VELDRANK_RENDER_ROW_MARKS_H_

@@ -1,0 +1,70 @@
+#include "render/row_marks.h"
+
+#include <cstddef>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "render/html_page.h"
+
+namespace veldrank {
+namespace {
+
+// The marks as the definition gives them, byte by byte.
+RowMarks Expected(const std::string& text) {
+  RowMarks marks;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '`') marks.backticks[i / 64] |= std::uint64_t{1} << (i % 64);
+    if (byte == '~') marks.tilde = true;
+    if (!ShownAsItStands(byte)) marks.escaped = true;
+  }
+  return marks;
+}
+
+void ExpectSame(const RowMarks& got, const RowMarks& want, const std::string& text) {
+  EXPECT_EQ(got.backticks, want.backticks) << text;
+  EXPECT_EQ(got.tilde, want.tilde) << text;
+  EXPECT_EQ(got.escaped, want.escaped) << text;
+}
+
+// The text with the blanks after it that MarkRow may read.
+std::string Padded(const std::string& text) { return text + std::string(kMarkSlack, ' '); }
+
+// Every byte value, at every place of a block and on both sides of a block's
+// and a word's edge, is marked as the definition says, in both forms.
+TEST(RowMarksTest, EveryByteAtEveryPlace) {
+  for (const std::size_t size : {1, 15, 16, 17, 63, 64, 65, 130, 255}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      for (std::size_t at = 0; at < size; at += (size > 20 ? 7 : 1)) {
+        std::string text(size, 'a');
+        text[at] = static_cast<char>(byte);
+        const std::string padded = Padded(text);
+        ExpectSame(MarkRowByBytes(padded.data(), size), Expected(text), text);
+        ExpectSame(MarkRow(padded.data(), size), Expected(text), text);
+      }
+    }
+  }
+}
+
+// Texts of every length up to 255 with backticks, tildes and escaped bytes
+// here and there: the same marks from both forms. The blanks past the text
+// never count, nor does a text's own end.
+TEST(RowMarksTest, RandomTextsGiveTheSameMarks) {
+  std::mt19937 random(20261225);
+  const std::string alphabet = "ab `~<>&%1\x7F\x80\xC4\x1F";
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t size = random() % 256;
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) text += alphabet[random() % alphabet.size()];
+    const std::string padded = Padded(text);
+    ExpectSame(MarkRow(padded.data(), size), Expected(text), text);
+    ExpectSame(MarkRowByBytes(padded.data(), size), Expected(text), text);
+  }
+  const std::string empty = Padded("");
+  ExpectSame(MarkRow(empty.data(), 0), RowMarks{}, "");
+}
+
+}  // namespace
+}  // namespace veldrank
