@@ -24,6 +24,8 @@ class BoundedText {
 
  public:
   static constexpr std::size_t kMaxLength = N;
+  /// The size of the buffers that AppendShort takes.
+  static constexpr std::size_t kShortCopy = 16;
 
   BoundedText() = default;
   // Implicit, so that any text can be given where a bounded one is wanted.
@@ -32,14 +34,13 @@ class BoundedText {
   BoundedText(const std::string& text) : BoundedText(std::string_view(text)) {}  // NOLINT
   template <std::size_t M>
   BoundedText(const BoundedText<M>& text) : BoundedText(text.view()) {}  // NOLINT
-  // The characters are held in the object itself; a copy takes only those in use.
-  BoundedText(const BoundedText& other) noexcept : size_(other.size_) {
-    std::memcpy(chars_, other.chars_, size_);
-  }
+  // The characters are held in the object itself; a copy takes only those in
+  // use, or for a short text (a name) its whole room, in moves of a fixed size.
+  BoundedText(const BoundedText& other) noexcept : size_(other.size_) { CopyChars(other); }
   BoundedText& operator=(const BoundedText& other) noexcept {
     if (this != &other) {
       size_ = other.size_;
-      std::memcpy(chars_, other.chars_, size_);
+      CopyChars(other);
     }
     return *this;
   }
@@ -78,6 +79,20 @@ class BoundedText {
     std::memset(chars_ + size_, c, count);
     size_ = static_cast<std::uint16_t>(size_ + count);
   }
+  /// Appends the first `count` characters of `chars` (at most kShortCopy), as
+  /// many as fit. The whole buffer is readable, so that with room behind the
+  /// text it is copied in one move of its fixed size, and no call.
+  void AppendShort(const char (&chars)[kShortCopy], std::size_t count) {
+    if (count > kShortCopy) count = kShortCopy;
+    if constexpr (N >= kShortCopy) {
+      if (N - size_ >= kShortCopy) {
+        std::memcpy(chars_ + size_, chars, kShortCopy);
+        size_ = static_cast<std::uint16_t>(size_ + count);
+        return;
+      }
+    }
+    *this += std::string_view(chars, count);
+  }
   /// Keeps the first `length` characters; a longer length changes nothing.
   void truncate(std::size_t length) {
     if (length < size_) size_ = static_cast<std::uint16_t>(length);
@@ -109,6 +124,15 @@ class BoundedText {
 
  private:
   static constexpr std::size_t kShortFill = 32;
+  static constexpr std::size_t kWholeCopy = 32;
+
+  void CopyChars(const BoundedText& other) {
+    if constexpr (N <= kWholeCopy) {
+      std::memcpy(chars_, other.chars_, N);
+    } else {
+      std::memcpy(chars_, other.chars_, size_);
+    }
+  }
 
   // Copies as much of a longer text as the room left takes.
   void FillWith(const char* more) {
