@@ -26,6 +26,8 @@ class BoundedText {
   static constexpr std::size_t kMaxLength = N;
   /// The size of the buffers that AppendShort takes.
   static constexpr std::size_t kShortCopy = 16;
+  /// The longest room that a copy or an append of the text takes whole.
+  static constexpr std::size_t kWholeCopy = 32;
 
   BoundedText() = default;
   // Implicit, so that any text can be given where a bounded one is wanted.
@@ -58,6 +60,17 @@ class BoundedText {
       FillWith(more.data());
     }
     return *this;
+  }
+  /// A short bounded text (a name) with room behind this one is copied by its
+  /// whole room, in moves of a fixed size and no call.
+  template <std::size_t M>
+  requires(M <= kWholeCopy) BoundedText& operator+=(const BoundedText<M>& more) {
+    if (N - size_ >= M) {
+      std::memcpy(chars_ + size_, more.chars_, M);
+      size_ = static_cast<std::uint16_t>(size_ + more.size_);
+      return *this;
+    }
+    return *this += more.view();
   }
   BoundedText& operator+=(char c) {
     if (size_ < N) chars_[size_++] = c;
@@ -123,8 +136,10 @@ class BoundedText {
   }
 
  private:
+  template <std::size_t>
+  friend class BoundedText;
+
   static constexpr std::size_t kShortFill = 32;
-  static constexpr std::size_t kWholeCopy = 32;
 
   void CopyChars(const BoundedText& other) {
     if constexpr (N <= kWholeCopy) {

@@ -1,6 +1,8 @@
 #include "bulletins/name_column.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "gamedata/player_record.h"
 #include "gamedata/player_table.h"
@@ -13,16 +15,30 @@ namespace {
 
 constexpr int kNumberEnd = 35;
 
+// Whether two names' bytes are the same, compared in three overlapping words.
+bool SameNameBytes(const std::uint8_t* a, const std::uint8_t* b) {
+  static_assert(kNameBytes > 16 && kNameBytes <= 24);
+  constexpr std::size_t kLast = kNameBytes - 8;
+  std::uint64_t a0, a1, a2, b0, b1, b2;
+  std::memcpy(&a0, a, 8);
+  std::memcpy(&a1, a + 8, 8);
+  std::memcpy(&a2, a + kLast, 8);
+  std::memcpy(&b0, b, 8);
+  std::memcpy(&b1, b + 8, 8);
+  std::memcpy(&b2, b + kLast, 8);
+  return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
 }  // namespace
 
-std::string_view PlainNameOf(PlayerTable& table, std::size_t i) {
+const GameName& PlainNameOf(PlayerTable& table, std::size_t i) {
   if (table.plainNames.size() < table.records.size()) {
     table.plainNames.resize(table.records.size());
   }
   const PlayerRecord& record = table.records[i];
   PlainName& entry = table.plainNames[i];
-  const auto* const source = record.bytes.begin() + kNameOffset;
-  if (!std::equal(source, source + kNameBytes, entry.source.begin())) {
+  const std::uint8_t* const source = record.bytes.data() + kNameOffset;
+  if (!SameNameBytes(source, entry.source.data())) {
     std::copy(source, source + kNameBytes, entry.source.begin());
     entry.plain = RenderPlain(record.name());
   }

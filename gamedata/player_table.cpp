@@ -8,6 +8,7 @@
 #include <numeric>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "gamedata/lock.h"
@@ -18,23 +19,24 @@ namespace veldrank {
 
 namespace {
 
-// Puts entries 0 to order.size() - 1 into the order given: entry i receives the
-// entry that was at order[i]; those behind stay. Each cycle of the order is
-// walked once with one entry held aside, so that every entry is moved once;
-// `order` is used up on the way (each place done is marked as its own).
-template <typename Entry>
-void Rearrange(std::vector<Entry>& entries, std::span<std::uint32_t> order) {
+// Puts entries 0 to order.size() - 1 of each vector into the order given: entry
+// i receives the entry that was at order[i]; those behind stay. Each cycle of
+// the order is walked once with one entry of each vector held aside, so that
+// every entry is moved once; `order` is used up on the way (each place done is
+// marked as its own).
+template <typename... Entries>
+void Rearrange(std::span<std::uint32_t> order, std::vector<Entries>&... vectors) {
   for (std::size_t start = 0; start < order.size(); ++start) {
     if (order[start] == start) continue;
-    Entry held = std::move(entries[start]);
+    std::tuple<Entries...> held{std::move(vectors[start])...};
     std::size_t to = start;
     while (order[to] != start) {
       const std::size_t from = order[to];
-      entries[to] = std::move(entries[from]);
+      ((vectors[to] = std::move(vectors[from])), ...);
       order[to] = static_cast<std::uint32_t>(to);
       to = from;
     }
-    entries[to] = std::move(held);
+    std::apply([&](Entries&... entries) { ((vectors[to] = std::move(entries)), ...); }, held);
     order[to] = static_cast<std::uint32_t>(to);
   }
 }
@@ -68,18 +70,6 @@ void SortedOrder(std::span<const std::int64_t> keys, std::span<std::uint32_t> or
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(),
                    [keys](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
-}
-
-// Rearrange of a copy of `order`, for a vector parallel to the records; an
-// empty one stays empty, a shorter one is made as long as the records first.
-template <typename Entry>
-void RearrangeAlongside(std::vector<Entry>& entries, std::size_t recordCount,
-                        std::span<const std::uint32_t> order) {
-  if (entries.empty()) return;
-  if (entries.size() < recordCount) entries.resize(recordCount);
-  const PerRecord<std::uint32_t> copy(order.size());
-  std::copy(order.begin(), order.end(), copy.values().begin());
-  Rearrange(entries, copy.values());
 }
 
 }  // namespace
@@ -178,22 +168,21 @@ void BuildDisplayNames(PlayerTable& table) {
   }
 }
 
-bool CheckGoldTotal(PlayerTable& table, int n) {
-  if (n < 0 || static_cast<std::size_t>(n) >= table.records.size()) return false;
-  PlayerRecord& record = table.records[static_cast<std::size_t>(n)];
-  if (record.gold() < 0) record.setGold(0);
-  if (record.bank() < 0) record.setBank(0);
-  return record.WrappedGoldTotal() < 0;
-}
-
 void OrderByKeys(PlayerTable& table, std::span<const std::int64_t> keys) {
   // A table already in the order (as after an ordering by the same key) stays.
   if (std::is_sorted(keys.begin(), keys.end(), std::greater<>())) return;
   const PerRecord<std::uint32_t> order(keys.size());
   SortedOrder(keys, order.values());
-  RearrangeAlongside(table.displayNames, table.records.size(), order.values());
-  RearrangeAlongside(table.plainNames, table.records.size(), order.values());
-  Rearrange(table.records, order.values());
+  // The names move with their records; display names that were never built
+  // stay unbuilt.
+  const std::size_t count = table.records.size();
+  if (table.plainNames.size() < count) table.plainNames.resize(count);
+  if (table.displayNames.empty()) {
+    Rearrange(order.values(), table.records, table.plainNames);
+    return;
+  }
+  if (table.displayNames.size() < count) table.displayNames.resize(count);
+  Rearrange(order.values(), table.records, table.displayNames, table.plainNames);
 }
 
 }  // namespace veldrank

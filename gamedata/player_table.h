@@ -79,7 +79,13 @@ void BuildDisplayNames(PlayerTable& table);
 /// true when gold + bank then exceeds the 32-bit signed range (a "2+ Billion"
 /// total); false otherwise, and for a record number outside the table, which
 /// changes nothing.
-[[nodiscard]] bool CheckGoldTotal(PlayerTable& table, int n);
+[[nodiscard]] inline bool CheckGoldTotal(PlayerTable& table, int n) {
+  if (n < 0 || static_cast<std::size_t>(n) >= table.records.size()) return false;
+  PlayerRecord& record = table.records[static_cast<std::size_t>(n)];
+  if (record.gold() < 0) record.setGold(0);
+  if (record.bank() < 0) record.setBank(0);
+  return record.WrappedGoldTotal() < 0;
+}
 
 /// The sex and class marks that open a player's display name and a script row:
 /// "  " for a man, "`#F " for a woman, then "`0D ", "`5M " or "`9T " by class.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -27,15 +28,17 @@ constexpr std::array<std::array<char, 3>, 1000> MakeThreeDigits() {
 }
 constexpr std::array<std::array<char, 3>, 1000> kThreeDigits = MakeThreeDigits();
 
-// The number of decimal digits of `n`, at least 1; the small numbers most
-// columns hold are told by the first comparisons.
-constexpr std::size_t DigitCount(std::uint32_t n) {
-  std::size_t count = 1;
-  for (std::uint32_t bound = 10; n >= bound; bound *= 10) {
-    ++count;
-    if (count == 10) break;
-  }
-  return count;
+// 10 to the power of the index.
+constexpr std::array<std::uint32_t, 10> kPowersOfTen = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The number of decimal digits of `n`, at least 1: the number of bits tells
+// it up to one, times log10(2) (1233 / 4096); one comparison settles it.
+// (Every power of ten from 10 on is even, so n | 1 compares as n does.)
+std::size_t DigitCount(std::uint32_t n) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(std::bit_width(n | 1u));
+  const std::size_t guess = (bits * 1233u) >> 12;
+  return guess + ((n | 1u) >= kPowersOfTen[guess] ? 1 : 0);
 }
 
 }  // namespace
@@ -58,18 +61,6 @@ Text255 PadToWidth(std::string_view text, std::uint8_t width, char fill) {
   Text255 result;
   AppendPadded(text, width, fill, &result);
   return result;
-}
-
-NumberDigits NumberDigits::Plain(std::int32_t number) {
-  NumberDigits digits;
-  digits.Write<false>(number);
-  return digits;
-}
-
-NumberDigits NumberDigits::Grouped(std::int32_t number) {
-  NumberDigits digits;
-  digits.Write<true>(number);
-  return digits;
 }
 
 template <bool kGrouped>
@@ -98,6 +89,9 @@ void NumberDigits::Write(std::int32_t number) {
   }
   if (number < 0) chars_[0] = '-';
 }
+
+template void NumberDigits::Write<false>(std::int32_t number);
+template void NumberDigits::Write<true>(std::int32_t number);
 
 Text255 NumberText(std::int32_t number) { return Text255(NumberDigits::Plain(number).view()); }
 

@@ -26,9 +26,17 @@ Text255 PadToWidth(std::string_view text, std::uint8_t width, char fill);
 class NumberDigits {
  public:
   /// The shortest decimal form, with a leading minus sign when negative.
-  static NumberDigits Plain(std::int32_t number);
+  static NumberDigits Plain(std::int32_t number) {
+    NumberDigits digits;
+    digits.Write<false>(number);
+    return digits;
+  }
   /// Plain with a comma between groups of three digits; never a comma after the sign.
-  static NumberDigits Grouped(std::int32_t number);
+  static NumberDigits Grouped(std::int32_t number) {
+    NumberDigits digits;
+    digits.Write<true>(number);
+    return digits;
+  }
 
   std::string_view view() const { return {chars_, size_}; }
   int size() const { return size_; }
