@@ -100,40 +100,27 @@ TEST(NumberTextTest, GivesPlainAndGroupedDecimals) {
       {1234567, "1234567", "1,234,567"},
       {std::numeric_limits<std::int32_t>::max(), "2147483647", "2,147,483,647"},
       {std::numeric_limits<std::int32_t>::min(), "-2147483648", "-2,147,483,648"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(NumberText(c.number).str(), c.plain);
-    EXPECT_EQ(GroupedNumber(c.number).str(), c.grouped);
-  }
-}
-
-TEST(NumberDigitsTest, CountsEveryDigitAtEachPowerOfTen) {
-  struct Case {
-    std::int32_t number;
-    std::string plain;
-    std::string grouped;
-  };
-  const Case cases[] = {
+      // Each count of digits, at both ends.
       {9, "9", "9"},
       {10, "10", "10"},
       {99, "99", "99"},
       {100, "100", "100"},
-      {-1, "-1", "-1"},
-      {-999, "-999", "-999"},
       {-1000, "-1000", "-1,000"},
       {9999, "9999", "9,999"},
       {10000, "10000", "10,000"},
       {100000, "100000", "100,000"},
+      {1000001, "1000001", "1,000,001"},
       {999999999, "999999999", "999,999,999"},
       {1000000000, "1000000000", "1,000,000,000"},
       {-1000000000, "-1000000000", "-1,000,000,000"},
-      {1000001, "1000001", "1,000,001"},
   };
   for (const Case& c : cases) {
+    EXPECT_EQ(NumberText(c.number).str(), c.plain);
+    EXPECT_EQ(GroupedNumber(c.number).str(), c.grouped);
     const NumberDigits plain = NumberDigits::Plain(c.number);
+    const NumberDigits grouped = NumberDigits::Grouped(c.number);
     EXPECT_EQ(plain.view(), c.plain);
     EXPECT_EQ(plain.size(), static_cast<int>(c.plain.size()));
-    const NumberDigits grouped = NumberDigits::Grouped(c.number);
     EXPECT_EQ(grouped.view(), c.grouped);
     EXPECT_EQ(grouped.size(), static_cast<int>(c.grouped.size()));
   }
