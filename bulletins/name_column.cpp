@@ -29,19 +29,22 @@ bool SameNameBytes(const std::uint8_t* a, const std::uint8_t* b) {
   return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2)) == 0;
 }
 
+// Makes the entry for the record's name, which is rare: apart from the look-up.
+void MakePlainName(const PlayerRecord& record, PlainName* entry) {
+  const std::uint8_t* const source = record.bytes.data() + kNameOffset;
+  std::copy(source, source + kNameBytes, entry->source.begin());
+  entry->plain = RenderPlain(record.name());
+}
+
 }  // namespace
 
 const GameName& PlainNameOf(PlayerTable& table, std::size_t i) {
   if (table.plainNames.size() < table.records.size()) {
     table.plainNames.resize(table.records.size());
   }
-  const PlayerRecord& record = table.records[i];
+  const std::uint8_t* const source = table.records[i].bytes.data() + kNameOffset;
   PlainName& entry = table.plainNames[i];
-  const std::uint8_t* const source = record.bytes.data() + kNameOffset;
-  if (!SameNameBytes(source, entry.source.data())) {
-    std::copy(source, source + kNameBytes, entry.source.begin());
-    entry.plain = RenderPlain(record.name());
-  }
+  if (!SameNameBytes(source, entry.source.data())) MakePlainName(table.records[i], &entry);
   return entry.plain;
 }
 

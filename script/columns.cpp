@@ -161,8 +161,12 @@ std::vector<const Column*> KnownColumns(std::string_view columns) {
 }
 
 ColourText ColumnHeaderLine(std::string_view columns) {
+  return ColumnHeaderLine(KnownColumns(columns));
+}
+
+ColourText ColumnHeaderLine(const std::vector<const Column*>& columns) {
   ColourText line = "`2    ";
-  for (const Column* column : KnownColumns(columns)) {
+  for (const Column* column : columns) {
     line += column->header;
     AppendSpaces(column->blanksAfterHeader, &line);
   }

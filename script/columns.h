@@ -58,6 +58,9 @@ std::vector<const Column*> KnownColumns(std::string_view columns);
 /// "`2", four blanks, then each known column's header text and blanks, trimmed.
 ColourText ColumnHeaderLine(std::string_view columns);
 
+/// ColumnHeaderLine for the columns of KnownColumns.
+ColourText ColumnHeaderLine(const std::vector<const Column*>& columns);
+
 /// The row of record `n`: sex and class marks, "`2", one cell per known column,
 /// trimmed, then "`%". First clears a negative gold or bank of the record in the
 /// table (CheckGoldTotal), which the gold cells then show.
