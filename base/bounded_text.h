@@ -54,7 +54,7 @@ class BoundedText {
     if (more.size() <= N - size_) {
       // An empty text may have no characters at all (a null pointer), which
       // memcpy must not be given.
-      if (!more.empty()) std::memcpy(chars_ + size_, more.data(), more.size());
+      if (!more.empty()) CopyIn(chars_ + size_, more.data(), more.size());
       size_ = static_cast<std::uint16_t>(size_ + more.size());
     } else {
       FillWith(more.data());
@@ -140,6 +140,23 @@ class BoundedText {
   friend class BoundedText;
 
   static constexpr std::size_t kShortFill = 32;
+
+  // A copy of `count` characters (at least 1). Up to 8 of them, as colour
+  // codes and short cells are, take two moves of a fixed size that overlap
+  // where they must, instead of a call.
+  static void CopyIn(char* to, const char* from, std::size_t count) {
+    if (count > 8) {
+      std::memcpy(to, from, count);
+    } else if (count >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count >= 2) {
+      std::memcpy(to, from, 2);
+      std::memcpy(to + count - 2, from + count - 2, 2);
+    } else {
+      *to = *from;
+    }
+  }
 
   void CopyChars(const BoundedText& other) {
     if constexpr (N <= kWholeCopy) {
