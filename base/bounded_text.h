@@ -148,22 +148,22 @@ class BoundedText {
     if (count > 8) {
       std::memcpy(to, from, count);
     } else if (count >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 4, from + count - 4, 4);
+      CopyEnds<4>(to, from, count);
     } else if (count >= 2) {
-      std::memcpy(to, from, 2);
-      std::memcpy(to + count - 2, from + count - 2, 2);
+      CopyEnds<2>(to, from, count);
     } else {
       *to = *from;
     }
   }
+  // The first and the last kPart of `count` characters.
+  template <std::size_t kPart>
+  static void CopyEnds(char* to, const char* from, std::size_t count) {
+    std::memcpy(to, from, kPart);
+    std::memcpy(to + count - kPart, from + count - kPart, kPart);
+  }
 
   void CopyChars(const BoundedText& other) {
-    if constexpr (N <= kWholeCopy) {
-      std::memcpy(chars_, other.chars_, N);
-    } else {
-      std::memcpy(chars_, other.chars_, size_);
-    }
+    std::memcpy(chars_, other.chars_, N <= kWholeCopy ? N : size_);
   }
 
   // Copies as much of a longer text as the room left takes.
