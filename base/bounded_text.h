@@ -24,6 +24,10 @@ class BoundedText {
 
  public:
   static constexpr std::size_t kMaxLength = N;
+  /// The size of the buffers that AppendShort takes.
+  static constexpr std::size_t kShortCopy = 16;
+  /// The longest room that a copy or an append of the text takes whole.
+  static constexpr std::size_t kWholeCopy = 32;
 
   BoundedText() = default;
   // Implicit, so that any text can be given where a bounded one is wanted.
@@ -32,14 +36,13 @@ class BoundedText {
   BoundedText(const std::string& text) : BoundedText(std::string_view(text)) {}  // NOLINT
   template <std::size_t M>
   BoundedText(const BoundedText<M>& text) : BoundedText(text.view()) {}  // NOLINT
-  // The characters are held in the object itself; a copy takes only those in use.
-  BoundedText(const BoundedText& other) noexcept : size_(other.size_) {
-    std::memcpy(chars_, other.chars_, size_);
-  }
+  // The characters are held in the object itself; a copy takes only those in
+  // use, or for a short text (a name) its whole room, in moves of a fixed size.
+  BoundedText(const BoundedText& other) noexcept : size_(other.size_) { CopyChars(other); }
   BoundedText& operator=(const BoundedText& other) noexcept {
     if (this != &other) {
       size_ = other.size_;
-      std::memcpy(chars_, other.chars_, size_);
+      CopyChars(other);
     }
     return *this;
   }
@@ -51,12 +54,23 @@ class BoundedText {
     if (more.size() <= N - size_) {
       // An empty text may have no characters at all (a null pointer), which
       // memcpy must not be given.
-      if (!more.empty()) std::memcpy(chars_ + size_, more.data(), more.size());
+      if (!more.empty()) CopyIn(chars_ + size_, more.data(), more.size());
       size_ = static_cast<std::uint16_t>(size_ + more.size());
     } else {
       FillWith(more.data());
     }
     return *this;
+  }
+  /// A short bounded text (a name) with room behind this one is copied by its
+  /// whole room, in moves of a fixed size and no call.
+  template <std::size_t M>
+  requires(M <= kWholeCopy) BoundedText& operator+=(const BoundedText<M>& more) {
+    if (N - size_ >= M) {
+      std::memcpy(chars_ + size_, more.chars_, M);
+      size_ = static_cast<std::uint16_t>(size_ + more.size_);
+      return *this;
+    }
+    return *this += more.view();
   }
   BoundedText& operator+=(char c) {
     if (size_ < N) chars_[size_++] = c;
@@ -77,6 +91,20 @@ class BoundedText {
     }
     std::memset(chars_ + size_, c, count);
     size_ = static_cast<std::uint16_t>(size_ + count);
+  }
+  /// Appends the first `count` characters of `chars` (at most kShortCopy), as
+  /// many as fit. The whole buffer is readable, so that with room behind the
+  /// text it is copied in one move of its fixed size, and no call.
+  void AppendShort(const char (&chars)[kShortCopy], std::size_t count) {
+    if (count > kShortCopy) count = kShortCopy;
+    if constexpr (N >= kShortCopy) {
+      if (N - size_ >= kShortCopy) {
+        std::memcpy(chars_ + size_, chars, kShortCopy);
+        size_ = static_cast<std::uint16_t>(size_ + count);
+        return;
+      }
+    }
+    *this += std::string_view(chars, count);
   }
   /// Keeps the first `length` characters; a longer length changes nothing.
   void truncate(std::size_t length) {
@@ -108,7 +136,35 @@ class BoundedText {
   }
 
  private:
+  template <std::size_t>
+  friend class BoundedText;
+
   static constexpr std::size_t kShortFill = 32;
+
+  // A copy of `count` characters (at least 1). Up to 8 of them, as colour
+  // codes and short cells are, take two moves of a fixed size that overlap
+  // where they must, instead of a call.
+  static void CopyIn(char* to, const char* from, std::size_t count) {
+    if (count > 8) {
+      std::memcpy(to, from, count);
+    } else if (count >= 4) {
+      CopyEnds<4>(to, from, count);
+    } else if (count >= 2) {
+      CopyEnds<2>(to, from, count);
+    } else {
+      *to = *from;
+    }
+  }
+  // The first and the last kPart of `count` characters.
+  template <std::size_t kPart>
+  static void CopyEnds(char* to, const char* from, std::size_t count) {
+    std::memcpy(to, from, kPart);
+    std::memcpy(to + count - kPart, from + count - kPart, kPart);
+  }
+
+  void CopyChars(const BoundedText& other) {
+    std::memcpy(chars_, other.chars_, N <= kWholeCopy ? N : size_);
+  }
 
   // Copies as much of a longer text as the room left takes.
   void FillWith(const char* more) {

@@ -37,6 +37,39 @@ TEST(BoundedTextTest, RepeatsCutsAndEmptiesInPlace) {
   EXPECT_TRUE(name.empty());
 }
 
+TEST(BoundedTextTest, ShortTextsAndBuffersAreAppendedUpToTheRoom) {
+  // A short bounded text, with its whole room behind the text and without.
+  for (const std::size_t before : {0u, 200u, 235u, 236u, 240u, 255u}) {
+    Text255 text = std::string(before, 'x');
+    text += DisplayName("`6Grendel the Bold");
+    EXPECT_EQ(text.str(), (std::string(before, 'x') + "`6Grendel the Bold").substr(0, 255))
+        << before;
+  }
+  GameName name("ab");
+  name += GameName("cdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(name.str(), "abcdefghijklmnopqrst");
+
+  const char buffer[Text255::kShortCopy] = {'1', '2', '3', '4', '5', '6', '7', '8',
+                                            '9', '0', 'a', 'b', 'c', 'd', 'e', 'f'};
+  for (const std::size_t before : {0u, 239u, 240u, 250u}) {
+    Text255 text = std::string(before, 'x');
+    text.AppendShort(buffer, 7);
+    EXPECT_EQ(text.str(), (std::string(before, 'x') + "1234567").substr(0, 255)) << before;
+  }
+  GameName shortText("abcdefghijklmnopq");
+  shortText.AppendShort(buffer, 16);
+  EXPECT_EQ(shortText.str(), "abcdefghijklmnopq123");
+}
+
+TEST(BoundedTextTest, CopiesHoldTheTextOnly) {
+  DisplayName name("`#F `6Ann");
+  DisplayName copy = name;
+  EXPECT_EQ(copy.str(), "`#F `6Ann");
+  copy = DisplayName("Bo");
+  EXPECT_EQ(copy.str(), "Bo");
+  EXPECT_EQ(name.str(), "`#F `6Ann");
+}
+
 TEST(BoundedTextTest, KeepsEightBitAndNulBytes) {
   const std::string bytes("\x00\xC4\xFF", 3);
   EXPECT_EQ(Text255(bytes).str(), bytes);

@@ -25,7 +25,7 @@ namespace {
 // One kind of row of a member: the skill column and the pieces after it.
 struct GuildRowStyle {
   int skillWidth;
-  Text255 (*skillText)(std::int32_t);
+  NumberDigits (*skillText)(std::int32_t);
   // DEATH KNIGHT and MYSTICAL: the detail number's colour and width, the name's colour.
   std::string_view detailColour;
   int detailWidth;
@@ -68,8 +68,8 @@ constexpr GuildMember kDeathKnight{
     .ansiHeads = "EXPERIENCE      SKILL   KILLS    WEAPON NAME",
     .plainHeads = "EXPERIENCE      SKILL   KILLS   WEAPON NAME",
     .screenLine = "    `0Writing `$\"DEATH KNIGHT RANKINGS\" `0bulletin `%...",
-    .skilledRow = {8, NumberText, "`%", 8, "`%", ""},
-    .memberRow = {8, NumberText, "`0", 8, "`@", ""},
+    .skilledRow = {8, NumberDigits::Plain, "`%", 8, "`%", ""},
+    .memberRow = {8, NumberDigits::Plain, "`0", 8, "`@", ""},
     .detailNumber = &PlayerRecord::kills,
     .detailName = &PlayerRecord::weaponName,
     .ansiEmpty = "    `!The `0Death Knight's `!Guild has no members.`%",
@@ -88,8 +88,8 @@ constexpr GuildMember kMystical{
     .ansiHeads = "EXPERIENCE     SKILL   GEMS     ARMOUR NAME",
     .plainHeads = "EXPERIENCE     SKILL   GEMS     ARMOUR NAME",
     .screenLine = "    `0Writing `$\"MYSTICAL RANKINGS\" `0bulletin `%...",
-    .skilledRow = {7, NumberText, "`%", 9, "`%", ""},
-    .memberRow = {7, NumberText, "`0", 8, "`!", ""},
+    .skilledRow = {7, NumberDigits::Plain, "`%", 9, "`%", ""},
+    .memberRow = {7, NumberDigits::Plain, "`0", 8, "`!", ""},
     .detailNumber = &PlayerRecord::gems,
     .detailName = &PlayerRecord::armourName,
     .ansiEmpty = "    `!The `0Mystical `!Guild has no members.`%",
@@ -108,8 +108,8 @@ constexpr GuildMember kThieving{
     .ansiHeads = "EXPERIENCE         SKILL   TOTAL GOLD",
     .plainHeads = "EXPERIENCE         SKILL   TOTAL GOLD",
     .screenLine = "    `0Writing `$\"THIEVING RANKINGS\" `0bulletin `%...",
-    .skilledRow = {8, NumberText, "", 0, "", "`%"},
-    .memberRow = {17, GroupedNumber, "", 0, "", "`$"},
+    .skilledRow = {8, NumberDigits::Plain, "", 0, "", "`%"},
+    .memberRow = {17, NumberDigits::Grouped, "", 0, "", "`$"},
     .detailNumber = nullptr,
     .detailName = nullptr,
     .ansiEmpty = "    `!The `#Thieves `!Guild has no members.`%",
@@ -127,7 +127,7 @@ void AppendGoldPiece(PlayerTable& table, std::size_t i, std::string_view colour,
   // Both amounts are 0 or more now and their sum fits: no overflow was found.
   const std::int32_t total = table.records[i].WrappedGoldTotal();
   *row += colour;
-  AppendRightAligned(GroupedNumber(total), 19, row);
+  AppendRightAligned(NumberDigits::Grouped(total), 19, row);
   *row += "`%";
 }
 
@@ -137,14 +137,15 @@ void BuildGuildRow(const GuildMember& guild, bool skilled, PlayerTable& table, s
   const GuildRowStyle& style = skilled ? guild.skilledRow : guild.memberRow;
   const PlayerRecord& record = table.records[i];
   row->clear();
-  AppendNameAndNumber(table, i, GroupedNumber(record.experience()), skilled ? "`%" : "`2", row);
+  AppendNameAndNumber(table, i, NumberDigits::Grouped(record.experience()), skilled ? "`%" : "`2",
+                      row);
   AppendRightAligned(style.skillText((record.*guild.skill)()), style.skillWidth, row);
   if (guild.detailNumber == nullptr) {
     AppendGoldPiece(table, i, style.goldColour, row);
     return;
   }
   *row += style.detailColour;
-  AppendRightAligned(GroupedNumber((record.*guild.detailNumber)()), style.detailWidth, row);
+  AppendRightAligned(NumberDigits::Grouped((record.*guild.detailNumber)()), style.detailWidth, row);
   AppendSpaces(3, row);
   *row += style.nameColour;
   *row += (record.*guild.detailName)();

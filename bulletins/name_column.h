@@ -12,10 +12,16 @@
 
 namespace veldrank {
 
+class NumberDigits;
 struct PlayerTable;
 
+/// RenderPlain of record i's name, made the first time it is asked for and kept
+/// in table.plainNames beside the record, where it moves with it; made again
+/// when the record's name is no longer the one it was made from.
+const GameName& PlainNameOf(PlayerTable& table, std::size_t i);
+
 /// Appends display name i, the blanks, then `numberColour`, the number and "`%" (white).
-void AppendNameAndNumber(const PlayerTable& table, std::size_t i, std::string_view number,
+void AppendNameAndNumber(PlayerTable& table, std::size_t i, const NumberDigits& number,
                          std::string_view numberColour, ColourText* row);
 
 }  // namespace veldrank

@@ -48,8 +48,6 @@ struct ColumnRanking {
   std::string_view htmlTitle;
 };
 
-int Length(std::string_view text) { return static_cast<int>(text.size()); }
-
 std::int64_t CharmKey(const PlayerRecord& record) { return record.charm(); }
 
 // defense + strength as a 16-bit signed sum: above 32767 it wraps to a negative key.
@@ -66,16 +64,16 @@ std::int64_t WinsKey(const PlayerRecord& record) { return record.wins(); }
 
 // The row of record i: the display name, the experience and the number columns,
 // written into *row.
-void BuildColumnRow(const ColumnRanking& ranking, const PlayerTable& table, std::size_t i,
+void BuildColumnRow(const ColumnRanking& ranking, PlayerTable& table, std::size_t i,
                     ColourText* row) {
   const PlayerRecord& record = table.records[i];
   row->clear();
-  AppendNameAndNumber(table, i, GroupedNumber(record.experience()), "`%", row);
+  AppendNameAndNumber(table, i, NumberDigits::Grouped(record.experience()), "`%", row);
   for (const NumberColumn& column : ranking.columns) {
-    const Text255 number = GroupedNumber(record.ReadNumber(column.field));
-    AppendSpaces(column.width - Length(number), row);
+    const NumberDigits number = NumberDigits::Grouped(record.ReadNumber(column.field));
+    AppendSpaces(column.width - number.size(), row);
     *row += column.colourBefore;
-    *row += number;
+    number.AppendTo(row);
     *row += column.colourAfter;
   }
 }
@@ -104,20 +102,20 @@ void WriteColumnRanking(BatchContext& run, const ColumnRanking& ranking) {
 // next column, fewer as the number grows wider.
 void AppendSkillColumn(std::int8_t points, int blanksUpTo9, ColourText* row) {
   const int blanks = points >= 100 ? 5 : points >= 10 ? 6 : blanksUpTo9;
-  *row += NumberText(points);
+  AppendNumberText(points, row);
   *row += "`%";
   AppendSpaces(blanks, row);
 }
 
 // The row of record i, written into *row.
-void BuildDragonSlayerRow(const PlayerTable& table, std::size_t i, ColourText* row) {
+void BuildDragonSlayerRow(PlayerTable& table, std::size_t i, ColourText* row) {
   const PlayerRecord& record = table.records[i];
-  const Text255 wins = GroupedNumber(record.wins());
+  const NumberDigits wins = NumberDigits::Grouped(record.wins());
   row->clear();
   *row += table.displayNames[i];
-  AppendSpaces(24 - static_cast<int>(PlainLength(record.name())) - Length(wins), row);
+  AppendSpaces(24 - static_cast<int>(PlainNameOf(table, i).size()) - wins.size(), row);
   *row += "`%";
-  *row += wins;
+  wins.AppendTo(row);
   *row += "`%";
   AppendSpaces(7, row);
   AppendSkillColumn(record.knightSkill(), 7, row);

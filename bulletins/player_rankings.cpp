@@ -17,11 +17,11 @@ namespace veldrank {
 namespace {
 
 // The row of record n, written into *row.
-void BuildPlayerRankingsRow(const PlayerTable& table, std::size_t n, ColourText* row) {
+void BuildPlayerRankingsRow(PlayerTable& table, std::size_t n, ColourText* row) {
   const PlayerRecord& record = table.records[n];
   row->clear();
-  AppendNameAndNumber(table, n, GroupedNumber(record.experience()), "`%", row);
-  AppendRightAligned(GroupedNumber(record.level()), 7, row);
+  AppendNameAndNumber(table, n, NumberDigits::Grouped(record.experience()), "`%", row);
+  AppendRightAligned(NumberDigits::Grouped(record.level()), 7, row);
   AppendSpaces(4, row);
   AppendMasteredFlags(record, row);
   switch (record.dead()) {
@@ -61,7 +61,7 @@ void WritePlayerRankings(BatchContext& run) {
       .columnHeads = {NameColumnHeads("EXPERIENCE      LEVEL   MASTERED  STATUS  TRAVEL",
                                       "EXPERIENCE      LEVEL   MASTERED  STATUS   TRAVEL")},
   });
-  const PlayerTable& table = run.players;
+  PlayerTable& table = run.players;
   ColourText row;
   for (std::size_t n = 0; n < RecordsInUse(table); ++n) {
     BuildPlayerRankingsRow(table, n, &row);

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <numeric>
+#include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "gamedata/lock.h"
@@ -16,17 +19,57 @@ namespace veldrank {
 
 namespace {
 
-/// Puts the entries of `entries` 0 to order.size() - 1 into the order given:
-/// entry i receives the entry that was at order[i]. Those behind stay.
-template <typename Entry>
-void Rearrange(std::vector<Entry>& entries, const std::vector<std::size_t>& order) {
-  std::vector<Entry> ordered;
-  ordered.reserve(entries.size());
-  for (const std::size_t from : order) ordered.push_back(std::move(entries[from]));
-  for (std::size_t i = order.size(); i < entries.size(); ++i) {
-    ordered.push_back(std::move(entries[i]));
+// Puts entries 0 to order.size() - 1 of each vector into the order given: entry
+// i receives the entry that was at order[i]; those behind stay. Each cycle of
+// the order is walked once with one entry of each vector held aside, so that
+// every entry is moved once; `order` is used up on the way (each place done is
+// marked as its own).
+template <typename... Entries>
+void Rearrange(std::span<std::uint32_t> order, std::vector<Entries>&... vectors) {
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    std::tuple<Entries...> held{std::move(vectors[start])...};
+    std::size_t to = start;
+    while (order[to] != start) {
+      const std::size_t from = order[to];
+      ((vectors[to] = std::move(vectors[from])), ...);
+      order[to] = static_cast<std::uint32_t>(to);
+      to = from;
+    }
+    std::apply([&](Entries&... entries) { ((vectors[to] = std::move(entries)), ...); }, held);
+    order[to] = static_cast<std::uint32_t>(to);
   }
-  entries.swap(ordered);
+}
+
+// The record numbers 0 to keys.size() - 1 by their keys, highest first, ties
+// by number: the stable order, which any sort then gives.
+void SortedOrder(std::span<const std::int64_t> keys, std::span<std::uint32_t> order) {
+  if (keys.empty()) return;
+  const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end());
+  // Where the keys' spread leaves room, each is packed with its number into one
+  // word that sorts in that order: the distance below the highest key, then
+  // the number (a table of up to 65,536 records).
+  constexpr unsigned kNumberBits = 16;
+  const std::uint64_t spread =
+      static_cast<std::uint64_t>(*highest) - static_cast<std::uint64_t>(*lowest);
+  if (keys.size() <= (std::size_t{1} << kNumberBits) &&
+      spread < (std::uint64_t{1} << (64 - kNumberBits))) {
+    const PerRecord<std::uint64_t> packed(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const std::uint64_t below =
+          static_cast<std::uint64_t>(*highest) - static_cast<std::uint64_t>(keys[i]);
+      packed.values()[i] = below << kNumberBits | i;
+    }
+    std::sort(packed.values().begin(), packed.values().end());
+    const std::uint64_t numberMask = (std::uint64_t{1} << kNumberBits) - 1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      order[i] = static_cast<std::uint32_t>(packed.values()[i] & numberMask);
+    }
+    return;
+  }
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(),
+                   [keys](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
 }
 
 }  // namespace
@@ -64,50 +107,52 @@ PlayerFileRead ReadPlayerFile(FileSystem& fs, Clock& clock, std::string_view pat
 
 void OrderPlayerTable(PlayerTable& table) {
   const std::size_t used = RecordsInUse(table);
-  // Live players by experience, every deleted one below them all; experience is a
-  // 32-bit number, so the 64-bit key has room beneath it.
-  constexpr std::int64_t kDeletedKey = std::int64_t{INT32_MIN} - 1;
-  std::vector<std::int64_t> keys(used);
   int deleted = 0;
   for (std::size_t n = 0; n < used; ++n) {
     PlayerRecord& record = table.records[n];
     if (record.IsDeleted()) {
       record.setExperience(0);
-      keys[n] = kDeletedKey;
       ++deleted;
-    } else {
-      keys[n] = record.experience();
     }
   }
-  OrderByKeys(table, keys);
+  // Live players by experience, every deleted one below them all; experience is a
+  // 32-bit number, so the 64-bit key has room beneath it.
+  constexpr std::int64_t kDeletedKey = std::int64_t{INT32_MIN} - 1;
+  OrderByKey(table, [](const PlayerRecord& record) {
+    return record.IsDeleted() ? kDeletedKey : std::int64_t{record.experience()};
+  });
   table.lastIndex = static_cast<std::int16_t>(static_cast<int>(used) - 1 - deleted);
 }
 
-ColourText PlayerMarks(const PlayerRecord& record) {
-  ColourText marks;
+void AppendPlayerMarks(const PlayerRecord& record, ColourText* text) {
   switch (record.sex()) {
     case 0:
-      marks += "  ";
+      *text += "  ";
       break;
     case 5:
-      marks += "`#F ";
+      *text += "`#F ";
       break;
     default:
       break;
   }
   switch (record.playerClass()) {
     case 1:
-      marks += "`0D ";
+      *text += "`0D ";
       break;
     case 2:
-      marks += "`5M ";
+      *text += "`5M ";
       break;
     case 3:
-      marks += "`9T ";
+      *text += "`9T ";
       break;
     default:
       break;
   }
+}
+
+ColourText PlayerMarks(const PlayerRecord& record) {
+  ColourText marks;
+  AppendPlayerMarks(record, &marks);
   return marks;
 }
 
@@ -123,37 +168,21 @@ void BuildDisplayNames(PlayerTable& table) {
   }
 }
 
-bool CheckGoldTotal(PlayerTable& table, int n) {
-  if (n < 0 || static_cast<std::size_t>(n) >= table.records.size()) return false;
-  PlayerRecord& record = table.records[static_cast<std::size_t>(n)];
-  if (record.gold() < 0) record.setGold(0);
-  if (record.bank() < 0) record.setBank(0);
-  return record.WrappedGoldTotal() < 0;
-}
-
 void OrderByKeys(PlayerTable& table, std::span<const std::int64_t> keys) {
   // A table already in the order (as after an ordering by the same key) stays.
   if (std::is_sorted(keys.begin(), keys.end(), std::greater<>())) return;
-  // Each key beside its record's number: the sort then reads no other memory.
-  // The number breaks ties, so that the one order an unstable sort can give is
-  // the stable order.
-  struct Keyed {
-    std::int64_t key;
-    std::size_t record;
-  };
-  std::vector<Keyed> keyed(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) keyed[i] = {keys[i], i};
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    return a.key != b.key ? a.key > b.key : a.record < b.record;
-  });
-  std::vector<std::size_t> order(keyed.size());
-  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].record;
-  Rearrange(table.records, order);
-  if (table.displayNames.empty()) return;
-  if (table.displayNames.size() < table.records.size()) {
-    table.displayNames.resize(table.records.size());
+  const PerRecord<std::uint32_t> order(keys.size());
+  SortedOrder(keys, order.values());
+  // The names move with their records; display names that were never built
+  // stay unbuilt.
+  const std::size_t count = table.records.size();
+  if (table.plainNames.size() < count) table.plainNames.resize(count);
+  if (table.displayNames.empty()) {
+    Rearrange(order.values(), table.records, table.plainNames);
+    return;
   }
-  Rearrange(table.displayNames, order);
+  if (table.displayNames.size() < count) table.displayNames.resize(count);
+  Rearrange(order.values(), table.records, table.displayNames, table.plainNames);
 }
 
 }  // namespace veldrank

@@ -4,6 +4,8 @@
 #ifndef VELDRANK_GAMEDATA_PLAYER_TABLE_H_
 #define VELDRANK_GAMEDATA_PLAYER_TABLE_H_
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,12 +22,27 @@ class FileSystem;
 
 inline constexpr int kPlayerTableSize = 151;
 
+/// A name's bytes in a record: its length byte and 20 characters.
+inline constexpr std::size_t kNameBytes = 21;
+
+/// A player's name as it shows without colour codes, made by the layer that
+/// renders texts and kept beside its record so that it is made once a run.
+/// `source` holds the record's name bytes it was made from: an entry whose
+/// source differs from them is out of date. The empty entry is right for a
+/// name of no characters whose bytes are all zero.
+struct PlainName {
+  std::array<std::uint8_t, kNameBytes> source{};
+  GameName plain;
+};
+
 struct PlayerTable {
   /// The records read, at most kPlayerTableSize; after ordering the deleted ones
   /// lie behind lastIndex.
   std::vector<PlayerRecord> records;
   /// Parallel to records once BuildDisplayNames has run.
   std::vector<DisplayName> displayNames;
+  /// Parallel to records once a bulletin has needed them (bulletins/name_column.h).
+  std::vector<PlainName> plainNames;
   /// The last record in use; -1 when there is none.
   std::int16_t lastIndex = -1;
 };
@@ -62,27 +79,59 @@ void BuildDisplayNames(PlayerTable& table);
 /// true when gold + bank then exceeds the 32-bit signed range (a "2+ Billion"
 /// total); false otherwise, and for a record number outside the table, which
 /// changes nothing.
-[[nodiscard]] bool CheckGoldTotal(PlayerTable& table, int n);
+[[nodiscard]] inline bool CheckGoldTotal(PlayerTable& table, int n) {
+  if (n < 0 || static_cast<std::size_t>(n) >= table.records.size()) return false;
+  PlayerRecord& record = table.records[static_cast<std::size_t>(n)];
+  if (record.gold() < 0) record.setGold(0);
+  if (record.bank() < 0) record.setBank(0);
+  return record.WrappedGoldTotal() < 0;
+}
 
 /// The sex and class marks that open a player's display name and a script row:
 /// "  " for a man, "`#F " for a woman, then "`0D ", "`5M " or "`9T " by class.
 ColourText PlayerMarks(const PlayerRecord& record);
 
+/// Appends PlayerMarks(record) to `text`.
+void AppendPlayerMarks(const PlayerRecord& record, ColourText* text);
+
 /// Orders records 0 to lastIndex by the keys given for them in order (as many
 /// keys as RecordsInUse), highest first, ties keeping their present order; each
-/// display name moves with its record.
+/// display name and plain name moves with its record.
 void OrderByKeys(PlayerTable& table, std::span<const std::int64_t> keys);
 
 /// Orders records 0 to lastIndex by `key` (a function of a record giving a
 /// number), highest first, ties keeping their present order; each display name
-/// moves with its record.
+/// and plain name moves with its record.
+/// Room for one value per record in use, without the heap for the records
+/// PLAYER.DAT can give; a larger table (made by hand) takes the heap.
+template <typename T>
+class PerRecord {
+ public:
+  explicit PerRecord(std::size_t count) : values_(local_.data(), std::min(count, local_.size())) {
+    if (count > local_.size()) {
+      larger_.resize(count);
+      values_ = larger_;
+    }
+  }
+  PerRecord(const PerRecord&) = delete;
+  PerRecord& operator=(const PerRecord&) = delete;
+  ~PerRecord() = default;
+
+  std::span<T> values() const { return values_; }
+
+ private:
+  std::array<T, kPlayerTableSize> local_;
+  std::vector<T> larger_;
+  std::span<T> values_;
+};
+
 template <typename Key>
 void OrderByKey(PlayerTable& table, const Key& key) {
-  std::vector<std::int64_t> keys(RecordsInUse(table));
-  for (std::size_t n = 0; n < keys.size(); ++n) {
-    keys[n] = key(table.records[n]);
+  const PerRecord<std::int64_t> keys(RecordsInUse(table));
+  for (std::size_t n = 0; n < keys.values().size(); ++n) {
+    keys.values()[n] = key(table.records[n]);
   }
-  OrderByKeys(table, keys);
+  OrderByKeys(table, keys.values());
 }
 
 }  // namespace veldrank

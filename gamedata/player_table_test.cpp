@@ -136,6 +136,36 @@ TEST(OrderByKeyTest, OnlyRecordsUpToLastIndexMoveAndNothingOutsideIsRead) {
   EXPECT_EQ(table.displayNames.size(), 3u);
 }
 
+// Keys whose spread leaves no room to pack them with their numbers: the same
+// stable order, highest first.
+TEST(OrderByKeysTest, KeysOfAnySpreadOrderStably) {
+  PlayerTable table = TableOf({
+      TestRecord().Name("A"),
+      TestRecord().Name("B"),
+      TestRecord().Name("C"),
+      TestRecord().Name("D"),
+      TestRecord().Name("E"),
+  });
+  const std::int64_t keys[] = {INT64_MIN, 7, INT64_MAX, 7, INT64_MIN};
+  OrderByKeys(table, keys);
+  EXPECT_THAT(Names(table, 5), ElementsAre("C", "B", "D", "A", "E"));
+}
+
+TEST(OrderByKeysTest, PlainNamesMoveWithTheirRecords) {
+  PlayerTable table = TableOf({
+      TestRecord().Name("A").Gold(1),
+      TestRecord().Name("B").Gold(3),
+      TestRecord().Name("C").Gold(2),
+  });
+  table.plainNames.resize(3);
+  for (std::size_t n = 0; n < 3; ++n) table.plainNames[n].plain = table.records[n].name();
+  OrderByKey(table, [](const PlayerRecord& r) { return r.gold(); });
+  EXPECT_THAT(Names(table, 3), ElementsAre("B", "C", "A"));
+  for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(table.plainNames[n].plain, table.records[n].name());
+  // Display names that were never built stay unbuilt.
+  EXPECT_TRUE(table.displayNames.empty());
+}
+
 // --- Display names ----------------------------------------------------------
 
 TEST(BuildDisplayNamesTest, SexAndClassMarksBeforeTheName) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -28,6 +28,19 @@ constexpr std::array<std::array<char, 3>, 1000> MakeThreeDigits() {
 }
 constexpr std::array<std::array<char, 3>, 1000> kThreeDigits = MakeThreeDigits();
 
+// 10 to the power of the index.
+constexpr std::array<std::uint32_t, 10> kPowersOfTen = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The number of decimal digits of `n`, at least 1: the number of bits tells
+// it up to one, times log10(2) (1233 / 4096); one comparison settles it.
+// (Every power of ten from 10 on is even, so n | 1 compares as n does.)
+std::size_t DigitCount(std::uint32_t n) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(std::bit_width(n | 1u));
+  const std::size_t guess = (bits * 1233u) >> 12;
+  return guess + ((n | 1u) >= kPowersOfTen[guess] ? 1 : 0);
+}
+
 }  // namespace
 
 Text255 RepeatChar(int count, char c) {
@@ -38,26 +51,10 @@ Text255 RepeatChar(int count, char c) {
 
 Text255 Spaces(int count) { return RepeatChar(count, ' '); }
 
-void AppendSpaces(int count, Text255* text) {
-  if (count > 0) text->append(static_cast<std::size_t>(count), ' ');
-}
-
 void AppendPadded(std::string_view value, std::uint8_t width, char fill, Text255* text) {
   const std::size_t from = text->size();
   *text += value.substr(0, width);
   PadFrom(from, width, fill, text);
-}
-
-void PadFrom(std::size_t from, std::uint8_t width, char fill, Text255* text) {
-  if (from > text->size()) return;
-  const std::size_t end = from + width;
-  text->truncate(end);
-  if (text->size() < end) text->append(end - text->size(), fill);
-}
-
-void AppendRightAligned(std::string_view value, int width, Text255* text) {
-  AppendSpaces(width - static_cast<int>(value.size()), text);
-  *text += value;
 }
 
 Text255 PadToWidth(std::string_view text, std::uint8_t width, char fill) {
@@ -66,48 +63,39 @@ Text255 PadToWidth(std::string_view text, std::uint8_t width, char fill) {
   return result;
 }
 
-Text255 NumberText(std::int32_t number) {
-  Text255 result;
-  AppendNumberText(number, &result);
-  return result;
-}
-
-void AppendGroupedNumber(std::int32_t number, Text255* text) {
-  // Written from the last group back, three digits and a comma at a time,
-  // then the first group's digits: at most 10 digits, 3 commas and the sign
-  // ("-2,147,483,648"). The magnitude is taken unsigned, so that the lowest
-  // number has one too.
-  char grouped[16];
-  char* const end = grouped + sizeof grouped;
-  char* start = end;
+template <bool kGrouped>
+void NumberDigits::Write(std::int32_t number) {
+  // The magnitude is taken unsigned, so that the lowest number has one too.
   std::uint32_t magnitude =
       number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
+  const std::size_t count = DigitCount(magnitude);
+  const std::size_t commas = kGrouped ? (count - 1) / 3 : 0;
+  size_ = static_cast<std::uint8_t>((number < 0 ? 1u : 0u) + count + commas);
+  // From the last group of three back, then the first group's one to three digits.
+  char* at = chars_ + size_;
   while (magnitude >= 1000) {
-    start -= 3;
-    std::memcpy(start, kThreeDigits[magnitude % 1000].data(), 3);
-    *--start = ',';
+    at -= 3;
+    std::memcpy(at, kThreeDigits[magnitude % 1000].data(), 3);
+    if constexpr (kGrouped) *--at = ',';
     magnitude /= 1000;
   }
-  do {
-    *--start = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (number < 0) *--start = '-';
-  *text += std::string_view(start, static_cast<std::size_t>(end - start));
+  const char* const digits = kThreeDigits[magnitude].data();
+  if (magnitude >= 100) {
+    std::memcpy(at - 3, digits, 3);
+  } else if (magnitude >= 10) {
+    std::memcpy(at - 2, digits + 1, 2);
+  } else {
+    at[-1] = digits[2];
+  }
+  if (number < 0) chars_[0] = '-';
 }
 
-Text255 GroupedNumber(std::int32_t number) {
-  Text255 result;
-  AppendGroupedNumber(number, &result);
-  return result;
-}
+template void NumberDigits::Write<false>(std::int32_t number);
+template void NumberDigits::Write<true>(std::int32_t number);
 
-void AppendNumberText(std::int32_t number, Text255* text) {
-  char digits[16];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-  (void)error;  // 16 characters hold every 32-bit number
-  *text += std::string_view(digits, static_cast<std::size_t>(end - digits));
-}
+Text255 NumberText(std::int32_t number) { return Text255(NumberDigits::Plain(number).view()); }
+
+Text255 GroupedNumber(std::int32_t number) { return Text255(NumberDigits::Grouped(number).view()); }
 
 Text255 UpperCase(std::string_view text) { return Text255(AsciiUpperCased(FirstOfText(text))); }
 

@@ -21,31 +21,83 @@ Text255 Spaces(int count);
 /// Exactly `width` characters: the text's first characters, as many as fit, then `fill`.
 Text255 PadToWidth(std::string_view text, std::uint8_t width, char fill);
 
-/// The shortest decimal form, with a leading minus sign when negative.
+/// A number's decimal text made on the stack, at most 14 characters
+/// ("-2,147,483,648"), for a row to take without a 255-character text between.
+class NumberDigits {
+ public:
+  /// The shortest decimal form, with a leading minus sign when negative.
+  static NumberDigits Plain(std::int32_t number) {
+    NumberDigits digits;
+    digits.Write<false>(number);
+    return digits;
+  }
+  /// Plain with a comma between groups of three digits; never a comma after the sign.
+  static NumberDigits Grouped(std::int32_t number) {
+    NumberDigits digits;
+    digits.Write<true>(number);
+    return digits;
+  }
+
+  std::string_view view() const { return {chars_, size_}; }
+  int size() const { return size_; }
+  /// Appends the text to `text`, as much as fits.
+  void AppendTo(Text255* text) const { text->AppendShort(chars_, size_); }
+
+ private:
+  template <bool kGrouped>
+  void Write(std::int32_t number);
+
+  // Written from the right once the length is known; the characters behind
+  // the text are copied along by AppendTo and never read.
+  char chars_[Text255::kShortCopy] = {};
+  std::uint8_t size_ = 0;
+};
+
+/// NumberDigits::Plain of the number as a text.
 Text255 NumberText(std::int32_t number);
 
-/// NumberText with a comma between groups of three digits; never a comma after the sign.
+/// NumberDigits::Grouped of the number as a text.
 Text255 GroupedNumber(std::int32_t number);
 
 /// Appends NumberText(number) to `text`.
-void AppendNumberText(std::int32_t number, Text255* text);
+inline void AppendNumberText(std::int32_t number, Text255* text) {
+  NumberDigits::Plain(number).AppendTo(text);
+}
 
 /// Appends GroupedNumber(number) to `text`.
-void AppendGroupedNumber(std::int32_t number, Text255* text);
+inline void AppendGroupedNumber(std::int32_t number, Text255* text) {
+  NumberDigits::Grouped(number).AppendTo(text);
+}
 
 /// Appends Spaces(count) to `text`.
-void AppendSpaces(int count, Text255* text);
+inline void AppendSpaces(int count, Text255* text) {
+  if (count > 0) text->append(static_cast<std::size_t>(count), ' ');
+}
+
+/// Makes the characters of `text` from `from` on into PadToWidth of them: cut to
+/// `width`, or filled up to it with `fill`, as far as the text's room goes.
+inline void PadFrom(std::size_t from, std::uint8_t width, char fill, Text255* text) {
+  if (from > text->size()) return;
+  const std::size_t end = from + width;
+  text->truncate(end);
+  if (text->size() < end) text->append(end - text->size(), fill);
+}
 
 /// Appends PadToWidth(value, width, fill) to `text`.
 void AppendPadded(std::string_view value, std::uint8_t width, char fill, Text255* text);
 
-/// Makes the characters of `text` from `from` on into PadToWidth of them: cut to
-/// `width`, or filled up to it with `fill`, as far as the text's room goes.
-void PadFrom(std::size_t from, std::uint8_t width, char fill, Text255* text);
-
 /// Appends the value right-aligned in a column of `width`: Spaces of the width
 /// minus the value's length, then the value; a wider value gets no blanks.
-void AppendRightAligned(std::string_view value, int width, Text255* text);
+inline void AppendRightAligned(std::string_view value, int width, Text255* text) {
+  AppendSpaces(width - static_cast<int>(value.size()), text);
+  *text += value;
+}
+
+/// AppendRightAligned for a number's digits.
+inline void AppendRightAligned(const NumberDigits& value, int width, Text255* text) {
+  AppendSpaces(width - value.size(), text);
+  value.AppendTo(text);
+}
 
 /// The text with a-z turned into A-Z; every other character unchanged.
 Text255 UpperCase(std::string_view text);

@@ -100,10 +100,51 @@ TEST(NumberTextTest, GivesPlainAndGroupedDecimals) {
       {1234567, "1234567", "1,234,567"},
       {std::numeric_limits<std::int32_t>::max(), "2147483647", "2,147,483,647"},
       {std::numeric_limits<std::int32_t>::min(), "-2147483648", "-2,147,483,648"},
+      // Each count of digits, at both ends.
+      {9, "9", "9"},
+      {10, "10", "10"},
+      {99, "99", "99"},
+      {100, "100", "100"},
+      {-1000, "-1000", "-1,000"},
+      {9999, "9999", "9,999"},
+      {10000, "10000", "10,000"},
+      {100000, "100000", "100,000"},
+      {1000001, "1000001", "1,000,001"},
+      {999999999, "999999999", "999,999,999"},
+      {1000000000, "1000000000", "1,000,000,000"},
+      {-1000000000, "-1000000000", "-1,000,000,000"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NumberText(c.number).str(), c.plain);
     EXPECT_EQ(GroupedNumber(c.number).str(), c.grouped);
+    const NumberDigits plain = NumberDigits::Plain(c.number);
+    const NumberDigits grouped = NumberDigits::Grouped(c.number);
+    EXPECT_EQ(plain.view(), c.plain);
+    EXPECT_EQ(plain.size(), static_cast<int>(c.plain.size()));
+    EXPECT_EQ(grouped.view(), c.grouped);
+    EXPECT_EQ(grouped.size(), static_cast<int>(c.grouped.size()));
+  }
+}
+
+TEST(NumberDigitsTest, AppendsUpToTheTextsRoomAndRightAligns) {
+  // With room for a whole buffer behind the text, and with less.
+  for (const std::size_t before : {200u, 239u, 240u, 241u, 250u, 255u}) {
+    Text255 text = std::string(before, 'x');
+    NumberDigits::Grouped(std::numeric_limits<std::int32_t>::min()).AppendTo(&text);
+    const std::string expected = std::string(before, 'x') + "-2,147,483,648";
+    EXPECT_EQ(text.str(), expected.substr(0, 255)) << before;
+  }
+  struct Case {
+    std::int32_t number;
+    int width;
+    std::string aligned;
+  };
+  const Case cases[] = {
+      {1234, 7, "  1,234"}, {1234, 5, "1,234"}, {1234, 2, "1,234"}, {-5, 0, "-5"}, {0, 3, "  0"}};
+  for (const Case& c : cases) {
+    Text255 text = "ab";
+    AppendRightAligned(NumberDigits::Grouped(c.number), c.width, &text);
+    EXPECT_EQ(text.str(), "ab" + c.aligned) << c.number << "/" << c.width;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "bulletins/mastered.h"
+#include "bulletins/name_column.h"
 #include "gamedata/player_record.h"
 #include "gamedata/player_table.h"
 #include "render/colour.h"
@@ -19,31 +20,37 @@ bool Cell(std::string_view text, ColourText* row) {
 }
 
 template <NumberField kField>
-bool Grouped(const PlayerRecord& record, bool, ColourText* row) {
-  AppendGroupedNumber(record.ReadNumber(kField), row);
+bool Grouped(const CellSource& source, ColourText* row) {
+  AppendGroupedNumber(source.record.ReadNumber(kField), row);
   return true;
 }
 
 template <NumberField kField>
-bool Plain(const PlayerRecord& record, bool, ColourText* row) {
-  AppendNumberText(record.ReadNumber(kField), row);
+bool Plain(const CellSource& source, ColourText* row) {
+  AppendNumberText(source.record.ReadNumber(kField), row);
+  return true;
+}
+
+// The player's name without its colour codes, made once a run.
+bool PlayerName(const CellSource& source, ColourText* row) {
+  *row += PlainNameOf(source.table, source.n);
   return true;
 }
 
 template <std::size_t kOffset>
-bool Name(const PlayerRecord& record, bool, ColourText* row) {
-  AppendPlain(record.ReadText(kOffset), row);
+bool Name(const CellSource& source, ColourText* row) {
+  AppendPlain(source.record.ReadText(kOffset), row);
   return true;
 }
 
-bool TotalGold(const PlayerRecord& record, bool goldOverflow, ColourText* row) {
-  if (goldOverflow) return Cell("2+ Billion", row);
-  AppendGroupedNumber(record.WrappedGoldTotal(), row);
+bool TotalGold(const CellSource& source, ColourText* row) {
+  if (source.goldOverflow) return Cell("2+ Billion", row);
+  AppendGroupedNumber(source.record.WrappedGoldTotal(), row);
   return true;
 }
 
-bool ClassName(const PlayerRecord& record, bool, ColourText* row) {
-  switch (record.playerClass()) {
+bool ClassName(const CellSource& source, ColourText* row) {
+  switch (source.record.playerClass()) {
     case 1:
       return Cell("Knight", row);
     case 2:
@@ -55,8 +62,8 @@ bool ClassName(const PlayerRecord& record, bool, ColourText* row) {
   }
 }
 
-bool Mastered(const PlayerRecord& record, bool, ColourText* row) {
-  AppendMasteredFlags(record, row);
+bool Mastered(const CellSource& source, ColourText* row) {
+  AppendMasteredFlags(source.record, row);
   return true;
 }
 
@@ -66,7 +73,7 @@ using enum CellForm;
 // (text without colour code, plus its blanks) differs from its cell's width
 // for a few of them, which then stand offset against their heads.
 constexpr std::array<Column, 34> kColumnCatalogue = {{
-    {"NAME", "NAME", 16, 20, kPadded, Name<kNameOffset>},
+    {"NAME", "NAME", 16, 20, kPadded, PlayerName},
     {"EXPERIENCE", "EXPERIENCE", 5, 15, kPadded, Grouped<kExperienceField>},
     {"KILLS", "`0KILLS", 3, 8, kPadded, Grouped<kKillsField>},
     {"CHARM", "`#CHARM", 3, 8, kPadded, Grouped<kCharmField>},
@@ -90,39 +97,39 @@ constexpr std::array<Column, 34> kColumnCatalogue = {{
     {"FOREST", "`#FOREST", 3, 8, kPadded, Grouped<kForestFightsField>},
     {"HUMAN", "`#HUMAN", 4, 8, kPadded, Grouped<kHumanFightsField>},
     {"GENDER", "`#GENDER", 2, 8, kPadded,
-     [](const PlayerRecord& r, bool, ColourText* row) {
-       return Cell(r.sex() == 5 ? "Female" : "Male", row);
+     [](const CellSource& s, ColourText* row) {
+       return Cell(s.record.sex() == 5 ? "Female" : "Male", row);
      }},
     {"STATUS", "`#STATUS", 2, 8, kPadded,
-     [](const PlayerRecord& r, bool, ColourText* row) {
-       return Cell(r.dead() == 5 ? "Dead" : "Alive", row);
+     [](const CellSource& s, ColourText* row) {
+       return Cell(s.record.dead() == 5 ? "Dead" : "Alive", row);
      }},
     {"WINS", "`#GAMES", 3, 8, kPadded, Grouped<kWinsField>},
     {"HORSE", "`#HORSE", 3, 8, kPadded,
-     [](const PlayerRecord& r, bool, ColourText* row) {
-       return Cell(r.horse() == 1 ? "Yes " : "No ", row);
+     [](const CellSource& s, ColourText* row) {
+       return Cell(s.record.horse() == 1 ? "Yes " : "No ", row);
      }},
     {"INN", "`#INN", 3, 6, kPadded,
-     [](const PlayerRecord& r, bool, ColourText* row) {
-       return Cell(r.inInn() == 5 ? "Yes " : "No ", row);
+     [](const CellSource& s, ColourText* row) {
+       return Cell(s.record.inInn() == 5 ? "Yes " : "No ", row);
      }},
     {"BARDSONG", "`#BARD", 3, 8, kPadded,
-     [](const PlayerRecord& r, bool, ColourText* row) {
-       return Cell(r.heardBard() == 5 ? "Yes " : "No ", row);
+     [](const CellSource& s, ColourText* row) {
+       return Cell(s.record.heardBard() == 5 ? "Yes " : "No ", row);
      }},
     {"CLASS", "`#CLASS", 3, 8, kPadded, ClassName},
     {"LASTTIME", "`#LAST ON", 2, 9, kPadded, Plain<kLastTimeField>},
     {"ONLINE", "`#ONLINE", 2, 8, kPadded,
-     [](const PlayerRecord& r, bool, ColourText* row) {
-       return Cell(r.online() != 0 ? "Yes" : "No ", row);
+     [](const CellSource& s, ColourText* row) {
+       return Cell(s.record.online() != 0 ? "Yes" : "No ", row);
      }},
     {"SPIRITS", "`#SPIRITS", 2, 9, kPadded,
-     [](const PlayerRecord& r, bool, ColourText* row) {
-       return Cell(r.spirits() != 0 ? "Yes" : "No ", row);
+     [](const CellSource& s, ColourText* row) {
+       return Cell(s.record.spirits() != 0 ? "Yes" : "No ", row);
      }},
     {"WEIRD", "`#WEIRD", 2, 7, kPadded,
-     [](const PlayerRecord& r, bool, ColourText* row) {
-       return Cell(r.weird() == 5 ? "Yes" : "No ", row);
+     [](const CellSource& s, ColourText* row) {
+       return Cell(s.record.weird() == 5 ? "Yes" : "No ", row);
      }},
 }};
 
@@ -154,8 +161,12 @@ std::vector<const Column*> KnownColumns(std::string_view columns) {
 }
 
 ColourText ColumnHeaderLine(std::string_view columns) {
+  return ColumnHeaderLine(KnownColumns(columns));
+}
+
+ColourText ColumnHeaderLine(const std::vector<const Column*>& columns) {
   ColourText line = "`2    ";
-  for (const Column* column : KnownColumns(columns)) {
+  for (const Column* column : columns) {
     line += column->header;
     AppendSpaces(column->blanksAfterHeader, &line);
   }
@@ -170,16 +181,17 @@ ColourText ScriptRow(PlayerTable& table, int n, std::string_view columns) {
 
 void BuildScriptRow(PlayerTable& table, int n, const std::vector<const Column*>& columns,
                     ColourText* row) {
-  const PlayerRecord& record = table.records.at(static_cast<std::size_t>(n));
+  const std::size_t index = static_cast<std::size_t>(n);
+  const PlayerRecord& record = table.records.at(index);
   row->clear();
-  *row += PlayerMarks(record);
+  AppendPlayerMarks(record, row);
   *row += "`2";
-  const bool goldOverflow = CheckGoldTotal(table, n);
+  const CellSource source{table, index, record, CheckGoldTotal(table, n)};
   for (const Column* column : columns) {
     const std::size_t cellStart = row->size();
     if (column->form == kPadded) *row += "`!";
     const std::size_t valueStart = row->size();
-    if (!column->value(record, goldOverflow, row)) {
+    if (!column->value(source, row)) {
       row->truncate(cellStart);
       continue;
     }

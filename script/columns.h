@@ -4,6 +4,7 @@
 #ifndef VELDRANK_SCRIPT_COLUMNS_H_
 #define VELDRANK_SCRIPT_COLUMNS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,16 @@ enum class CellForm {
   kAsItStands,
 };
 
+/// What a cell is made from: the record, its place in the table (whose plain
+/// names are kept beside the records) and whether its gold total passes the
+/// signed 32-bit range.
+struct CellSource {
+  PlayerTable& table;
+  std::size_t n;
+  const PlayerRecord& record;
+  bool goldOverflow;
+};
+
 struct Column {
   std::string_view word;
   std::string_view header;
@@ -31,7 +42,7 @@ struct Column {
   CellForm form;
   /// Appends the cell's value to `row`; false, with nothing appended, when the
   /// column adds nothing to this row.
-  bool (*value)(const PlayerRecord& record, bool goldOverflow, ColourText* row);
+  bool (*value)(const CellSource& source, ColourText* row);
 };
 
 /// The entry whose word equals `word` exactly; nullptr when there is none.
@@ -46,6 +57,9 @@ std::vector<const Column*> KnownColumns(std::string_view columns);
 
 /// "`2", four blanks, then each known column's header text and blanks, trimmed.
 ColourText ColumnHeaderLine(std::string_view columns);
+
+/// ColumnHeaderLine for the columns of KnownColumns.
+ColourText ColumnHeaderLine(const std::vector<const Column*>& columns);
 
 /// The row of record `n`: sex and class marks, "`2", one cell per known column,
 /// trimmed, then "`%". First clears a negative gold or bank of the record in the

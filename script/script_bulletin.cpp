@@ -21,7 +21,8 @@ void WriteScriptBulletin(BatchContext& run, const RhpScriptSettings& settings) {
   const Text255 base = AfterSemicolon(run.config[settings.slot].path);
   BulletinFiles files(run, base, listName);
   // The title is centred by the list name's length alone; a long name gets no indent.
-  const ColourText columnHeader = ColumnHeaderLine(settings.columns);
+  const std::vector<const Column*> columns = KnownColumns(settings.columns);
+  const ColourText columnHeader = ColumnHeaderLine(columns);
   files.WriteHeader({
       .titleIndent = (50 - static_cast<int>(listName.size())) / 2,
       .title = {"`%Legend of the Red Dragon - " + settings.listColour.str() + listName.str(),
@@ -36,7 +37,6 @@ void WriteScriptBulletin(BatchContext& run, const RhpScriptSettings& settings) {
   OrderByKey(table, [&key](const PlayerRecord& record) { return SortValue(key, record); });
 
   const int recordsInUse = static_cast<int>(RecordsInUse(table));
-  const std::vector<const Column*> columns = KnownColumns(settings.columns);
   ColourText row;
   for (int n = 0; n < recordsInUse; ++n) {
     BuildScriptRow(table, n, columns, &row);

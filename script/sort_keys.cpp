@@ -48,10 +48,4 @@ const SortKey* FindSortKey(std::string_view word) {
   return nullptr;
 }
 
-std::int32_t SortValue(const SortKey& key, const PlayerRecord& record) {
-  std::uint32_t value = static_cast<std::uint32_t>(record.ReadNumber(key.field));
-  if (key.plus) value += static_cast<std::uint32_t>(record.ReadNumber(*key.plus));
-  return static_cast<std::int32_t>(value);
-}
-
 }  // namespace veldrank

@@ -24,7 +24,11 @@ struct SortKey {
 const SortKey* FindSortKey(std::string_view word);
 
 /// The record's sort value under `key`. Never fails.
-std::int32_t SortValue(const SortKey& key, const PlayerRecord& record);
+inline std::int32_t SortValue(const SortKey& key, const PlayerRecord& record) {
+  std::uint32_t value = static_cast<std::uint32_t>(record.ReadNumber(key.field));
+  if (key.plus) value += static_cast<std::uint32_t>(record.ReadNumber(*key.plus));
+  return static_cast<std::int32_t>(value);
+}
 
 }  // namespace veldrank
 
