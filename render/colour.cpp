@@ -358,7 +358,8 @@ bool RowRenderings::MakeInOnePass(std::string_view text) {
   std::size_t plainSize = 0;
   std::size_t codes = 0;
   std::size_t pos = 0;
-  for (std::size_t word = 0; word < marks.backticks.size(); ++word) {
+  const std::size_t words = (size + 63) / 64;
+  for (std::size_t word = 0; word < words; ++word) {
     for (std::uint64_t bits = marks.backticks[word]; bits != 0; bits &= bits - 1) {
       const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       // The characters up to the backtick go to both as they are.
