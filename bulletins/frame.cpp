@@ -66,6 +66,13 @@ BulletinFiles::BulletinFiles(BatchContext& run, std::string_view base, std::stri
       plainLock_(run.fs, run.clock, plainPath_, locksSeenFree_),
       plain_(CreateReplacement(run, plainPath_, locksSeenFree_)) {
   if (run.htmlEnabled) OpenPage(pageTitle);
+  if (run.config[kPauseCodesSlot].enabled) {
+    pauseLines_ = PauseCodeLinesFor(run.config[kBbsSoftwareSlot].path);
+    if (pauseLines_) {
+      pauseLines_->ansi += kDosLineEnd;
+      pauseLines_->plain += kDosLineEnd;
+    }
+  }
 }
 
 BulletinFiles::~BulletinFiles() = default;
@@ -117,9 +124,9 @@ void BulletinFiles::WritePlainLine(std::string_view lineWithEnd, bool asItStands
   WriteBytes(*plain_, plainPath_, lineWithEnd);
 }
 
-void BulletinFiles::WriteAnsiText(bool pauseCode) {
+void BulletinFiles::WriteAnsiText() {
   ansiLine_ += kDosLineEnd;
-  WriteAnsiLine(ansiLine_, pauseCode, false);
+  WriteAnsiLine(ansiLine_, false, false);
   ansiLine_.clear();
 }
 
@@ -171,11 +178,9 @@ void BulletinFiles::PauseStep() {
     return;
   }
   if (lineCounter_ != kLinesPerPause) return;
-  if (const auto lines = PauseCodeLinesFor(run_.config[kBbsSoftwareSlot].path)) {
-    ansiLine_ = lines->ansi;
-    WriteAnsiText(true);
-    plainLine_ = lines->plain;
-    WritePlainText();
+  if (pauseLines_) {
+    WriteAnsiLine(pauseLines_->ansi, true, false);
+    WritePlainLine(pauseLines_->plain, false);
   }
   lineCounter_ = 0;
 }

@@ -17,6 +17,7 @@
 #include "base/bounded_text.h"
 #include "gamedata/lock.h"
 #include "render/colour.h"
+#include "render/pause_codes.h"
 
 namespace veldrank {
 
@@ -91,7 +92,7 @@ class BulletinFiles {
   // known to be one that the page shows as it stands.
   void WritePlainLine(std::string_view lineWithEnd, bool asItStands);
   // WriteAnsiLine and WritePlainLine of ansiLine_ and plainLine_, each then emptied.
-  void WriteAnsiText(bool pauseCode = false);
+  void WriteAnsiText();
   void WritePlainText();
   // Writes bytes into the file.
   void WriteBytes(OutputFile& file, const std::string& path, std::string_view bytes);
@@ -105,6 +106,9 @@ class BulletinFiles {
   std::string plainLine_;
   // A row's two lines with their ends.
   RowRenderings row_;
+  // The configured software's pause-code lines, each with its end, found once:
+  // none when pause codes are off or the software has none.
+  std::optional<PauseCodeLines> pauseLines_;
   std::string ansiPath_;
   std::string plainPath_;
   // The page's path, when HTML pages are on.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -245,12 +246,20 @@ bool CaseBlindPaths::AnyInFolder(const std::string& folder, const std::vector<st
   }
   std::size_t entries = 0;
   bool found = false;
+  // The lengths of the names, as bits: most entries have none of them.
+  std::uint64_t lengths = 0;
+  for (const std::string& name : names) {
+    lengths |= name.size() < 64 ? std::uint64_t{1} << name.size() : std::uint64_t{1} << 63;
+  }
   *error = ForEachEntry(
       path,
       [&](std::string_view entry) {
-        found = std::any_of(names.begin(), names.end(), [entry](const std::string& name) {
-          return entry.size() == name.size() && EqualIgnoringAsciiCase(entry, name);
-        });
+        const std::size_t length = entry.size() < 64 ? entry.size() : 63;
+        if ((lengths >> length & 1) != 0) {
+          found = std::any_of(names.begin(), names.end(), [entry](const std::string& name) {
+            return entry.size() == name.size() && EqualIgnoringAsciiCase(entry, name);
+          });
+        }
         return !found && ++entries <= kWatchedFolderEntries;
       },
       kFirstLookBytes);
