@@ -338,14 +338,56 @@ static_assert(RowRenderings::kBlockSlack >= kMarkSlack && RowRenderings::kBlockS
 static_assert(RowRenderings::kLongestAnsi >=
               Text255::kMaxLength / 2 * kSequenceLength + 1 + kDosLineEnd.size());
 
-// The backticks are found for the whole text first (MarkRow); the runs between
-// them go to both renderings whole. False, with nothing to use, for a text
-// that needs each rendering's own pass.
-bool RowRenderings::MakeInOnePass(std::string_view text) {
+namespace {
+
+// What the character after a backtick gives the one pass.
+enum class AfterBacktick {
+  kCode,       // a code: its sequence in the ANSI line ("B" or "b": nothing)
+  kPlainOnly,  // any other: in the plain line alone
+  kReadApart,  // a backtick or a tilde, which the two renderings read apart
+};
+
+AfterBacktick TakeAfterBacktick(char next, char* ansi, std::size_t* ansiSize, char* plain,
+                                std::size_t* plainSize, std::size_t* codes) {
+  if (const AnsiSequence& sequence = kAnsiSequences[static_cast<unsigned char>(next)];
+      sequence[0] != '\0') {
+    // Copied with the byte of room behind it: one move of 8 bytes.
+    std::memcpy(ansi + *ansiSize, sequence.data(), sequence.size());
+    *ansiSize += kSequenceLength;
+    ++*codes;
+    return AfterBacktick::kCode;
+  }
+  // The plain rendering looks at these again; the ANSI one skips them.
+  if (next == kBacktick || next == kTilde) return AfterBacktick::kReadApart;
+  if (AsciiUpper(next) == 'B') return AfterBacktick::kCode;
+  // The ANSI rendering drops the pair, the plain one the backtick alone.
+  plain[(*plainSize)++] = next;
+  return AfterBacktick::kPlainOnly;
+}
+
+}  // namespace
+
+std::size_t RowRenderings::CopyText(std::string_view text) {
   const std::size_t size = text.size();
-  // The text where blocks may be read past its end; those bytes are blanks.
   if (size != 0) std::memcpy(text_.data(), text.data(), size);
   std::memset(text_.data() + size, ' ', kMarkSlack);
+  return size;
+}
+
+// The ANSI rendering is cut at 255 as AppendAnsi cuts it; each line ends.
+void RowRenderings::EndLines(std::size_t ansiSize, std::size_t plainSize, bool escaped) {
+  if (ansiSize > Text255::kMaxLength) ansiSize = Text255::kMaxLength;
+  std::memcpy(ansi_.data() + ansiSize, kDosLineEnd.data(), kDosLineEnd.size());
+  std::memcpy(plain_.data() + plainSize, kDosLineEnd.data(), kDosLineEnd.size());
+  ansiLine_ = {ansi_.data(), ansiSize + kDosLineEnd.size()};
+  plainLine_ = {plain_.data(), plainSize + kDosLineEnd.size()};
+  escaped_ = escaped;
+}
+
+// The backticks are found for the whole text first (MarkRow); the runs between
+// them go to both renderings whole.
+bool RowRenderings::MakeByMarks(std::string_view text) {
+  const std::size_t size = CopyText(text);
   const char* const chars = text_.data();
   const RowMarks marks = MarkRow(chars, size);
   // A tilde sequence is the plain rendering's own pass.
@@ -368,19 +410,9 @@ bool RowRenderings::MakeInOnePass(std::string_view text) {
       plainSize += at - pos;
       pos = at + 2;
       if (at + 1 == size) break;  // a trailing backtick is removed
-      const char next = chars[at + 1];
-      if (const AnsiSequence& sequence = kAnsiSequences[static_cast<unsigned char>(next)];
-          sequence[0] != '\0') {
-        // Copied with the byte of room behind it: one move of 8 bytes.
-        std::memcpy(ansi + ansiSize, sequence.data(), sequence.size());
-        ansiSize += kSequenceLength;
-        ++codes;
-      } else if (next == kBacktick) {
-        // The plain rendering looks at this one again; the ANSI one skips it.
+      if (TakeAfterBacktick(chars[at + 1], ansi, &ansiSize, plain, &plainSize, &codes) ==
+          AfterBacktick::kReadApart) {
         return false;
-      } else if (AsciiUpper(next) != 'B') {
-        // The ANSI rendering drops the pair, the plain one the backtick alone.
-        plain[plainSize++] = next;
       }
     }
   }
@@ -391,21 +423,90 @@ bool RowRenderings::MakeInOnePass(std::string_view text) {
   }
   // Where a code's tilde form would have reached past 255 the plain cut matters.
   if (size + 2 * codes > Text255::kMaxLength) return false;
-  // The ANSI rendering is cut at 255 as AppendAnsi cuts it; each line ends.
-  if (ansiSize > Text255::kMaxLength) ansiSize = Text255::kMaxLength;
-  std::memcpy(ansi + ansiSize, kDosLineEnd.data(), kDosLineEnd.size());
-  std::memcpy(plain + plainSize, kDosLineEnd.data(), kDosLineEnd.size());
-  ansiLine_ = {ansi, ansiSize + kDosLineEnd.size()};
-  plainLine_ = {plain, plainSize + kDosLineEnd.size()};
   // Every character of the text but the backticks and the codes and B's after
   // them, none of which a page escapes, is in the plain rendering.
-  escaped_ = marks.escaped;
+  EndLines(ansiSize, plainSize, marks.escaped);
   return true;
+}
+
+#if defined(__SSE2__)
+// The same, with the looking and the copying in one walk: each step takes the
+// 16 bytes from where it stands, writes them to both renderings and keeps
+// those up to the first backtick among them.
+bool RowRenderings::MakeByBlocks(std::string_view text) {
+  const std::size_t size = CopyText(text);
+  const char* const chars = text_.data();
+  char* const ansi = ansi_.data();
+  char* const plain = plain_.data();
+  const __m128i backtick = _mm_set1_epi8(kBacktick);
+  std::size_t ansiSize = 0;
+  std::size_t plainSize = 0;
+  std::size_t codes = 0;
+  std::size_t pos = 0;
+  // Every byte of the text is in some step's 16 but the one after a backtick
+  // that ends a step's 16, which is looked at by itself.
+  BlockMarks marks;
+  bool escaped = false;
+  while (pos < size) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + pos));
+    marks.Add(block);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ansi + ansiSize), block);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(plain + plainSize), block);
+    const auto backticks =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backtick)));
+    if (backticks == 0) {
+      // Past the text there are blanks only: no backtick is found there.
+      const std::size_t run = size - pos < 16 ? size - pos : 16;
+      ansiSize += run;
+      plainSize += run;
+      pos += run;
+      continue;
+    }
+    const auto run = static_cast<std::size_t>(std::countr_zero(backticks));
+    ansiSize += run;
+    plainSize += run;
+    pos += run + 2;
+    if (pos - 1 == size) break;  // a trailing backtick is removed
+    const char next = chars[pos - 1];
+    switch (TakeAfterBacktick(next, ansi, &ansiSize, plain, &plainSize, &codes)) {
+      case AfterBacktick::kReadApart:
+        return false;
+      case AfterBacktick::kPlainOnly:
+        escaped = escaped || !ShownAsItStands(static_cast<unsigned char>(next));
+        break;
+      case AfterBacktick::kCode:
+        break;
+    }
+  }
+  // A tilde sequence is the plain rendering's own pass; where a code's tilde
+  // form would have reached past 255 the plain cut matters.
+  if (marks.tilde() || size + 2 * codes > Text255::kMaxLength) return false;
+  EndLines(ansiSize, plainSize, escaped || marks.escaped());
+  return true;
+}
+#endif
+
+bool RowRenderings::MakeInOnePass(std::string_view text) {
+#if defined(__SSE2__)
+  return MakeByBlocks(text);
+#else
+  return MakeByMarks(text);
+#endif
+}
+
+bool RowRenderings::MakeByMarksForTesting(std::string_view text) {
+  text = FirstOfText(text);
+  if (MakeByMarks(text)) return !escaped_;
+  return MakeTwoPasses(text);
 }
 
 bool RowRenderings::Make(std::string_view text) {
   text = FirstOfText(text);
   if (MakeInOnePass(text)) return !escaped_;
+  return MakeTwoPasses(text);
+}
+
+bool RowRenderings::MakeTwoPasses(std::string_view text) {
   ansiText_.clear();
   AppendAnsi(text, &ansiText_);
   ansiText_ += kDosLineEnd;

@@ -84,6 +84,9 @@ class RowRenderings {
 
   /// What AppendAnsiAndPlain gives for the text.
   bool Make(std::string_view text);
+  /// Make as a target without SSE2 makes it, one backtick at a time from the
+  /// row's marks: for the tests, which hold the two forms to each other.
+  bool MakeByMarksForTesting(std::string_view text);
   /// AppendAnsi's and AppendPlain's line, each with its CR LF.
   std::string_view ansiLine() const { return ansiLine_; }
   std::string_view plainLine() const { return plainLine_; }
@@ -94,7 +97,17 @@ class RowRenderings {
   static constexpr std::size_t kLongestAnsi = Text255::kMaxLength / 2 * 7 + 3;
 
  private:
+  // The one pass, false for a text it does not take: 16 bytes at a time
+  // where the target has SSE2, else from the row's marks.
   bool MakeInOnePass(std::string_view text);
+  bool MakeByBlocks(std::string_view text);
+  bool MakeByMarks(std::string_view text);
+  // Each rendering's own pass into the texts below; false.
+  bool MakeTwoPasses(std::string_view text);
+  // The text copied with blanks after it, which the passes may read.
+  std::size_t CopyText(std::string_view text);
+  // The lines' ends and views, once a pass has made them.
+  void EndLines(std::size_t ansiSize, std::size_t plainSize, bool escaped);
 
   std::array<char, Text255::kMaxLength + kBlockSlack> text_;
   std::array<char, kLongestAnsi + kBlockSlack> ansi_;

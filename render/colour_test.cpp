@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace veldrank {
@@ -180,6 +181,62 @@ TEST(AppendAnsiAndPlainTest, GivesBothRenderingsAndTellsWhenThePlainLineStandsAs
     // A plain line that stands as it is comes with an ANSI line without breaks.
     if (c.asItStands) {
       EXPECT_EQ(ansi.find_first_of("\r\n\x1A"), std::string::npos) << c.text;
+    }
+  }
+}
+
+// Both forms of the one pass (16 bytes at a time, and from the row's marks)
+// give every row the two renderings' own lines, each with its CR LF, and the
+// same answer, also for a row right after a longer one; rows of any length
+// with codes, backticks, tildes and escaped bytes anywhere.
+TEST(RowRenderingsTest, BothFormsGiveTheRenderingsLinesWithTheirEnds) {
+  std::mt19937 random(1225);
+  const std::string alphabet = "ab `1%B~<&\xC4\x1A";
+  RowRenderings blocks;
+  RowRenderings marks;
+  for (int round = 0; round < 4000; ++round) {
+    const std::size_t size = round < 300 ? static_cast<std::size_t>(round) : random() % 300;
+    std::string row;
+    for (std::size_t i = 0; i < size; ++i) row += alphabet[random() % alphabet.size()];
+    std::string ansi;
+    std::string plain;
+    const bool asItStands = AppendAnsiAndPlain(row, &ansi, &plain);
+    EXPECT_EQ(ansi, RenderAnsi(row).str()) << row;
+    EXPECT_EQ(plain, RenderPlain(row).str()) << row;
+    EXPECT_EQ(blocks.Make(row), asItStands) << row;
+    EXPECT_EQ(marks.MakeByMarksForTesting(row), asItStands) << row;
+    for (const RowRenderings* lines : {&blocks, &marks}) {
+      EXPECT_EQ(lines->ansiLine(), ansi + "\r\n") << row;
+      EXPECT_EQ(lines->plainLine(), plain + "\r\n") << row;
+    }
+  }
+}
+
+// The character after a backtick, at every place before, on and after the
+// edge of 16 bytes, in a row with no other special byte: one that the plain
+// line keeps (a page escapes some of them), a tilde, a backtick, a code, "B".
+TEST(RowRenderingsTest, TheCharacterAfterABacktickAtEveryPlace) {
+  RowRenderings blocks;
+  RowRenderings marks;
+  for (const char after : {'~', '<', '&', '\xC4', '\x1A', '`', '1', 'B', 'x'}) {
+    for (std::size_t codes = 0; codes < 3; ++codes) {
+      for (std::size_t before = 0; before < 40; ++before) {
+        std::string row;
+        for (std::size_t i = 0; i < codes; ++i) row += "`%";
+        row += std::string(before, 'a') + '`' + after + "bc";
+        std::string ansi;
+        std::string plain;
+        const bool asItStands = AppendAnsiAndPlain(row, &ansi, &plain);
+        EXPECT_EQ(ansi, RenderAnsi(row).str()) << row;
+        EXPECT_EQ(plain, RenderPlain(row).str()) << row;
+        EXPECT_EQ(asItStands, after == '1' || after == 'B' || after == 'x') << row;
+        EXPECT_EQ(blocks.Make(row), asItStands) << row;
+        EXPECT_EQ(marks.MakeByMarksForTesting(row), asItStands) << row;
+        for (const RowRenderings* lines : {&blocks, &marks}) {
+          EXPECT_EQ(lines->ansiLine(), ansi + "\r\n") << row;
+          EXPECT_EQ(lines->plainLine(), plain + "\r\n") << row;
+        }
+      }
     }
   }
 }

@@ -47,34 +47,44 @@ inline RowMarks MarkRowByBytes(const char* chars, std::size_t size) {
 inline constexpr std::size_t kMarkSlack = 16;
 
 #if defined(__SSE2__)
+/// Whether blocks of 16 bytes hold a tilde or a byte that is not
+/// ShownAsItStands, summed over the blocks added.
+class BlockMarks {
+ public:
+  void Add(__m128i block) {
+    tildes_ = _mm_or_si128(tildes_, _mm_cmpeq_epi8(block, _mm_set1_epi8('~')));
+    // Plus one, as signed bytes, below 0x21: the control characters, DEL and
+    // every byte from 0x80. With bit 1 set, '<' and '>' are both '>'.
+    const __m128i outside =
+        _mm_cmplt_epi8(_mm_add_epi8(block, _mm_set1_epi8(1)), _mm_set1_epi8(0x21));
+    const __m128i markup =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>')),
+                     _mm_cmpeq_epi8(block, _mm_set1_epi8('&')));
+    escapes_ = _mm_or_si128(escapes_, _mm_or_si128(outside, markup));
+  }
+  bool tilde() const { return _mm_movemask_epi8(tildes_) != 0; }
+  bool escaped() const { return _mm_movemask_epi8(escapes_) != 0; }
+
+ private:
+  __m128i tildes_ = _mm_setzero_si128();
+  __m128i escapes_ = _mm_setzero_si128();
+};
+
 /// The same, 16 characters at a time. The bytes past `size` up to the next
 /// multiple of 16 are read too and must be blanks.
 inline RowMarks MarkRowByBlocks(const char* chars, std::size_t size) {
   RowMarks marks;
   const __m128i backtick = _mm_set1_epi8('`');
-  const __m128i tilde = _mm_set1_epi8('~');
-  const __m128i one = _mm_set1_epi8(1);
-  const __m128i afterSpace = _mm_set1_epi8(0x21);
-  const __m128i angle = _mm_set1_epi8('>');
-  const __m128i ampersand = _mm_set1_epi8('&');
-  __m128i tildes = _mm_setzero_si128();
-  __m128i escapes = _mm_setzero_si128();
+  BlockMarks sums;
   for (std::size_t at = 0; at < size; at += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
-    tildes = _mm_or_si128(tildes, _mm_cmpeq_epi8(block, tilde));
-    // Plus one, as signed bytes, below 0x21: the control characters, DEL and
-    // every byte from 0x80. With bit 1 set, '<' and '>' are both '>'.
-    const __m128i outside = _mm_cmplt_epi8(_mm_add_epi8(block, one), afterSpace);
-    const __m128i markup =
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_add_epi8(one, one)), angle),
-                     _mm_cmpeq_epi8(block, ampersand));
-    escapes = _mm_or_si128(escapes, _mm_or_si128(outside, markup));
+    sums.Add(block);
     const auto bits =
         static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backtick)));
     marks.backticks[at / 64] |= std::uint64_t{bits} << (at % 64);
   }
-  marks.tilde = _mm_movemask_epi8(tildes) != 0;
-  marks.escaped = _mm_movemask_epi8(escapes) != 0;
+  marks.tilde = sums.tilde();
+  marks.escaped = sums.escaped();
   return marks;
 }
 #endif
