@@ -46,9 +46,9 @@ RunStop::RunStop(int code, std::string_view operation, std::string_view hostPath
   line_ += ErrorText(code);
 }
 
-void CheckFileOperation(int error, std::string_view operation, FileSystem& fs,
-                        std::string_view path) {
-  if (error != 0) throw RunStop(error, operation, fs.HostPath(path));
+void StopOnFileError(int error, std::string_view operation, FileSystem& fs,
+                     std::string_view path) {
+  throw RunStop(error, operation, fs.HostPath(path));
 }
 
 }  // namespace veldrank

@@ -29,9 +29,16 @@ class RunStop : public std::exception {
   std::string line_;
 };
 
+/// Throws RunStop for the error; the path is shown as the host path.
+[[noreturn]] void StopOnFileError(int error, std::string_view operation, FileSystem& fs,
+                                  std::string_view path);
+
 /// Throws RunStop when `error` is not 0; the path is shown as the host path.
-void CheckFileOperation(int error, std::string_view operation, FileSystem& fs,
-                        std::string_view path);
+/// Inline: it stands after every write of a line.
+inline void CheckFileOperation(int error, std::string_view operation, FileSystem& fs,
+                               std::string_view path) {
+  if (error != 0) [[unlikely]] StopOnFileError(error, operation, fs, path);
+}
 
 }  // namespace veldrank
 

@@ -430,12 +430,19 @@ bool RowRenderings::MakeByMarks(std::string_view text) {
 }
 
 #if defined(__SSE2__)
-// The same, with the looking and the copying in one walk: each step takes the
-// 16 bytes from where it stands, writes them to both renderings and keeps
-// those up to the first backtick among them.
+// The same, with the looking for backticks and the copying in one walk: each
+// step takes the 16 bytes from where it stands, writes them to both renderings
+// and keeps those up to the first backtick among them. Tildes and escaped
+// bytes are looked for first, over the text's blocks once.
 bool RowRenderings::MakeByBlocks(std::string_view text) {
   const std::size_t size = CopyText(text);
   const char* const chars = text_.data();
+  BlockMarks marks;
+  for (std::size_t at = 0; at < size; at += 16) {
+    marks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)));
+  }
+  // A tilde sequence is the plain rendering's own pass.
+  if (marks.tilde()) return false;
   char* const ansi = ansi_.data();
   char* const plain = plain_.data();
   const __m128i backtick = _mm_set1_epi8(kBacktick);
@@ -443,13 +450,8 @@ bool RowRenderings::MakeByBlocks(std::string_view text) {
   std::size_t plainSize = 0;
   std::size_t codes = 0;
   std::size_t pos = 0;
-  // Every byte of the text is in some step's 16 but the one after a backtick
-  // that ends a step's 16, which is looked at by itself.
-  BlockMarks marks;
-  bool escaped = false;
   while (pos < size) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + pos));
-    marks.Add(block);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(ansi + ansiSize), block);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(plain + plainSize), block);
     const auto backticks =
@@ -467,21 +469,16 @@ bool RowRenderings::MakeByBlocks(std::string_view text) {
     plainSize += run;
     pos += run + 2;
     if (pos - 1 == size) break;  // a trailing backtick is removed
-    const char next = chars[pos - 1];
-    switch (TakeAfterBacktick(next, ansi, &ansiSize, plain, &plainSize, &codes)) {
-      case AfterBacktick::kReadApart:
-        return false;
-      case AfterBacktick::kPlainOnly:
-        escaped = escaped || !ShownAsItStands(static_cast<unsigned char>(next));
-        break;
-      case AfterBacktick::kCode:
-        break;
+    if (TakeAfterBacktick(chars[pos - 1], ansi, &ansiSize, plain, &plainSize, &codes) ==
+        AfterBacktick::kReadApart) {
+      return false;
     }
   }
-  // A tilde sequence is the plain rendering's own pass; where a code's tilde
-  // form would have reached past 255 the plain cut matters.
-  if (marks.tilde() || size + 2 * codes > Text255::kMaxLength) return false;
-  EndLines(ansiSize, plainSize, escaped || marks.escaped());
+  // Where a code's tilde form would have reached past 255 the plain cut matters.
+  if (size + 2 * codes > Text255::kMaxLength) return false;
+  // Every character of the text but the backticks and the codes and B's after
+  // them, none of which a page escapes, is in the plain rendering.
+  EndLines(ansiSize, plainSize, marks.escaped());
   return true;
 }
 #endif
