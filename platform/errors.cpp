@@ -46,8 +46,7 @@ RunStop::RunStop(int code, std::string_view operation, std::string_view hostPath
   line_ += ErrorText(code);
 }
 
-void StopOnFileError(int error, std::string_view operation, FileSystem& fs,
-                     std::string_view path) {
+void StopOnFileError(int error, std::string_view operation, FileSystem& fs, std::string_view path) {
   throw RunStop(error, operation, fs.HostPath(path));
 }
 

@@ -37,7 +37,8 @@ class RunStop : public std::exception {
 /// Inline: it stands after every write of a line.
 inline void CheckFileOperation(int error, std::string_view operation, FileSystem& fs,
                                std::string_view path) {
-  if (error != 0) [[unlikely]] StopOnFileError(error, operation, fs, path);
+  if (error != 0) [[unlikely]]
+    StopOnFileError(error, operation, fs, path);
 }
 
 }  // namespace veldrank
