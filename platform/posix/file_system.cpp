@@ -225,12 +225,16 @@ class PosixFileSystem : public FileSystem {
     return StatFound(path, &info) == 0 && S_ISDIR(info.st_mode);
   }
 
+  // The file is never opened for the test: a regular one that this process
+  // may read, by its effective user and groups, as an open would check.
   bool CanRead(std::string_view path) override {
-    int error = 0;
-    const int fd = OpenForReadingFound(path, &error);
-    if (fd < 0) return false;
-    CloseDescriptor(fd);
-    return true;
+    std::string host;
+    return names_.AtExistingName(path, &host, [](const std::string& at) {
+      struct stat info;
+      if (stat(at.c_str(), &info) != 0) return errno;
+      if (!S_ISREG(info.st_mode)) return NotRegular(info);
+      return ErrnoOf(faccessat(AT_FDCWD, at.c_str(), R_OK, AT_EACCESS));
+    }) == 0;
   }
 
   std::unique_ptr<InputFile> OpenForReading(std::string_view path, int* error) override {

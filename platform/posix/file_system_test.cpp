@@ -229,14 +229,32 @@ TEST_F(PosixFileSystemTest, RelativePathsAndDotComponents) {
   std::filesystem::current_path(saved);
 }
 
+// Read access is what the process's effective user may do: a file without it
+// is not readable, one with it is. Access bits do not bind the superuser, so
+// under it the checks run in a child that has given up its rights.
 TEST_F(PosixFileSystemTest, FileWithoutReadAccessIsNotReadable) {
-  if (geteuid() == 0) GTEST_SKIP() << "access bits do not bind the superuser";
   WriteHostFile(dir / "PLAYER.DAT", "x");
+  WriteHostFile(dir / "MARRAGE.DAT", "x");
   ASSERT_EQ(chmod((dir / "PLAYER.DAT").c_str(), 0200), 0);
-  EXPECT_FALSE(fs->CanRead(dir / "player.dat"));
-  int error = 0;
-  EXPECT_EQ(fs->OpenForReading(dir / "PLAYER.DAT", &error), nullptr);
-  EXPECT_EQ(error, EACCES);
+  ASSERT_EQ(chmod((dir / "MARRAGE.DAT").c_str(), 0644), 0);
+  const auto check = [this] {
+    int error = 0;
+    return !fs->CanRead(dir / "player.dat") &&
+           fs->OpenForReading(dir / "PLAYER.DAT", &error) == nullptr && error == EACCES &&
+           fs->CanRead(dir / "marrage.dat");
+  };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(check());
+    return;
+  }
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  EXPECT_EXIT(
+      {
+        constexpr uid_t kNobody = 65534;
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) std::_Exit(2);
+        std::_Exit(check() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A write the disk refuses (here: beyond the process's file size limit) is
@@ -705,7 +723,8 @@ TEST_F(PosixFileSystemTest, AFifoIsRefusedWithoutBeingOpened) {
 
 // A FIFO put in place between the test that found a regular file and the open
 // never makes the open wait for a writer: the open is refused at once. The
-// run is a child process that an alarm ends if it waits.
+// POSIX test whether a file can be read never opens it at all. The run is a child
+// process that an alarm ends if it waits.
 TEST_F(PosixFileSystemTest, AFifoPutInPlaceBeforeTheOpenIsNeverWaitedFor) {
   const std::string path = dir / "PLAYER.DAT";
   EXPECT_EXIT(
@@ -718,16 +737,19 @@ TEST_F(PosixFileSystemTest, AFifoPutInPlaceBeforeTheOpenIsNeverWaitedFor) {
           return calls.HostCalls::OpenForReading(at, flags);
         };
         const std::unique_ptr<FileSystem> steered = MakePosixFileSystem(calls);
-        bool refused = true;
-        for (int round = 0; round < 2; ++round) {
-          unlink(path.c_str());
-          WriteHostFile(path, "records");
-          int error = 0;
-          refused = refused &&
-                    (round == 0 ? steered->OpenForReading(path, &error) == nullptr && error == ENXIO
-                                : !steered->CanRead(path));
-        }
-        std::_Exit(refused ? 0 : 1);
+        unlink(path.c_str());
+        WriteHostFile(path, "records");
+        int error = 0;
+        const bool refused = steered->OpenForReading(path, &error) == nullptr && error == ENXIO;
+        unlink(path.c_str());
+        WriteHostFile(path, "records");
+        bool opened = false;
+        calls.openForReading = [&opened](const std::string&, int) {
+          opened = true;
+          return -1;
+        };
+        const bool readable = steered->CanRead(path);
+        std::_Exit(refused && readable && !opened ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
