@@ -208,7 +208,7 @@ PlainText::PlainText(std::string_view text) {
 // whole, so the codes simply go. False when the text holds a tilde, or when a
 // tilde form would have reached past 255 characters, where the cut then falls
 // matters. The runs between backticks are copied by CopyRun, sizes kept in
-// locals (see BothRenderings).
+// locals (see RowRenderings::MakeByMarks).
 bool PlainText::DropCodes(std::string_view text) {
   const char* const chars = text.data();
   const std::size_t size = text.size();
