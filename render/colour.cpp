@@ -332,9 +332,9 @@ void AppendPlain(std::string_view text, Text255* out) {
   *out += PlainText(text).view();
 }
 
-// The buffers' room: the blanks MarkRow reads past the text, the blocks
-// CopyBlocks writes past each end, the longest line and its end.
-static_assert(RowRenderings::kBlockSlack >= kMarkSlack && RowRenderings::kBlockSlack >= 16);
+// The buffers' room: the blocks read past the text's end and written past
+// each line's, the longest line and its end.
+static_assert(RowRenderings::kBlockSlack >= 16);
 static_assert(RowRenderings::kLongestAnsi >=
               Text255::kMaxLength / 2 * kSequenceLength + 1 + kDosLineEnd.size());
 
@@ -370,7 +370,7 @@ AfterBacktick TakeAfterBacktick(char next, char* ansi, std::size_t* ansiSize, ch
 std::size_t RowRenderings::CopyText(std::string_view text) {
   const std::size_t size = text.size();
   if (size != 0) std::memcpy(text_.data(), text.data(), size);
-  std::memset(text_.data() + size, ' ', kMarkSlack);
+  std::memset(text_.data() + size, ' ', kBlockSlack);
   return size;
 }
 
@@ -521,12 +521,6 @@ bool AppendAnsiAndPlain(std::string_view text, std::string* ansi, std::string* p
   ansi->append(both.ansiLine().substr(0, both.ansiLine().size() - kDosLineEnd.size()));
   plain->append(both.plainLine().substr(0, both.plainLine().size() - kDosLineEnd.size()));
   return asItStands;
-}
-
-std::size_t PlainLength(std::string_view text) {
-  text = FirstOfText(text);
-  if (IsOwnPlainRendering(text)) return text.size();
-  return PlainText(text).view().size();
 }
 
 Text255 RenderPlain(std::string_view text) { return Text255(PlainText(text).view()); }

@@ -120,9 +120,6 @@ class RowRenderings {
   std::string_view plainLine_;
 };
 
-/// The length of RenderPlain(text), without making it.
-std::size_t PlainLength(std::string_view text);
-
 /// First step of RenderPlain: each code becomes its tilde form, "`B"/"`b" vanishes,
 /// any other backtick is removed alone. The end is cut where the text would pass 255.
 Text255 ToTildeCodes(std::string_view text);

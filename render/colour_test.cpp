@@ -110,7 +110,6 @@ TEST(RenderCutTest, PlainRenderingKeepsWhatFitsBesideTheGrownCodes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RenderPlain(c.text).str(), c.plain) << c.text.size();
-    EXPECT_EQ(PlainLength(c.text), c.plain.size()) << c.text.size();
   }
 }
 

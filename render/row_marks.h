@@ -1,9 +1,10 @@
 // Where a row's colour codes are, found for all of it at once: the backticks
 // as bits, and whether it holds a tilde or a byte that a page does not show as
-// it stands. The one-pass rendering then copies the runs between backticks
-// whole instead of looking at each byte. Two forms with the same results: 16
-// bytes at a time with SSE2 where the compiler has it (every x86-64 target),
-// and a byte at a time elsewhere.
+// it stands, so that the one-pass rendering copies the runs between backticks
+// whole instead of looking at each byte (the form for targets without SSE2).
+// Where the compiler has SSE2 (every x86-64 target), BlockMarks tells the
+// tildes and escaped bytes of blocks of 16, and the rendering finds the
+// backticks itself as it copies.
 #ifndef VELDRANK_RENDER_ROW_MARKS_H_
 #define VELDRANK_RENDER_ROW_MARKS_H_
 
@@ -32,7 +33,7 @@ struct RowMarks {
 
 /// The marks of the first `size` characters (at most kMarkedCharacters) at
 /// `chars`, one at a time.
-inline RowMarks MarkRowByBytes(const char* chars, std::size_t size) {
+inline RowMarks MarkRow(const char* chars, std::size_t size) {
   RowMarks marks;
   for (std::size_t i = 0; i < size; ++i) {
     const char c = chars[i];
@@ -42,9 +43,6 @@ inline RowMarks MarkRowByBytes(const char* chars, std::size_t size) {
   }
   return marks;
 }
-
-/// How far past `size` MarkRow may read: to the end of a block of 16.
-inline constexpr std::size_t kMarkSlack = 16;
 
 #if defined(__SSE2__)
 /// Whether blocks of 16 bytes hold a tilde or a byte that is not
@@ -69,35 +67,7 @@ class BlockMarks {
   __m128i tildes_ = _mm_setzero_si128();
   __m128i escapes_ = _mm_setzero_si128();
 };
-
-/// The same, 16 characters at a time. The bytes past `size` up to the next
-/// multiple of 16 are read too and must be blanks.
-inline RowMarks MarkRowByBlocks(const char* chars, std::size_t size) {
-  RowMarks marks;
-  const __m128i backtick = _mm_set1_epi8('`');
-  BlockMarks sums;
-  for (std::size_t at = 0; at < size; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
-    sums.Add(block);
-    const auto bits =
-        static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backtick)));
-    marks.backticks[at / 64] |= std::uint64_t{bits} << (at % 64);
-  }
-  marks.tilde = sums.tilde();
-  marks.escaped = sums.escaped();
-  return marks;
-}
 #endif
-
-/// The marks, the quicker way this target has; the bytes past `size` up to
-/// the next multiple of 16 must be readable blanks.
-inline RowMarks MarkRow(const char* chars, std::size_t size) {
-#if defined(__SSE2__)
-  return MarkRowByBlocks(chars, size);
-#else
-  return MarkRowByBytes(chars, size);
-#endif
-}
 
 }  // namespace veldrank
 

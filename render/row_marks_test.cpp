@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,26 @@ void ExpectSame(const RowMarks& got, const RowMarks& want, const std::string& te
   EXPECT_EQ(got.escaped, want.escaped) << text;
 }
 
-// The text with the blanks after it that MarkRow may read.
-std::string Padded(const std::string& text) { return text + std::string(kMarkSlack, ' '); }
+// The text with the blanks after it that a block may read.
+std::string Padded(const std::string& text) { return text + std::string(16, ' '); }
+
+// Both forms' marks of the text: MarkRow's, and with SSE2 its tilde and
+// escaped bytes from BlockMarks over its blocks of 16 (the backticks as
+// MarkRow's, which BlockMarks does not look for).
+std::vector<RowMarks> BothForms(const std::string& padded, std::size_t size) {
+  std::vector<RowMarks> forms = {MarkRow(padded.data(), size)};
+#if defined(__SSE2__)
+  BlockMarks blocks;
+  for (std::size_t at = 0; at < size; at += 16) {
+    blocks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(padded.data() + at)));
+  }
+  RowMarks fromBlocks = forms.front();
+  fromBlocks.tilde = blocks.tilde();
+  fromBlocks.escaped = blocks.escaped();
+  forms.push_back(fromBlocks);
+#endif
+  return forms;
+}
 
 // Every byte value, at every place of a block and on both sides of a block's
 // and a word's edge, is marked as the definition says, in both forms.
@@ -40,9 +59,9 @@ TEST(RowMarksTest, EveryByteAtEveryPlace) {
       for (std::size_t at = 0; at < size; at += (size > 20 ? 7 : 1)) {
         std::string text(size, 'a');
         text[at] = static_cast<char>(byte);
-        const std::string padded = Padded(text);
-        ExpectSame(MarkRowByBytes(padded.data(), size), Expected(text), text);
-        ExpectSame(MarkRow(padded.data(), size), Expected(text), text);
+        for (const RowMarks& marks : BothForms(Padded(text), size)) {
+          ExpectSame(marks, Expected(text), text);
+        }
       }
     }
   }
@@ -58,12 +77,11 @@ TEST(RowMarksTest, RandomTextsGiveTheSameMarks) {
     const std::size_t size = random() % 256;
     std::string text;
     for (std::size_t i = 0; i < size; ++i) text += alphabet[random() % alphabet.size()];
-    const std::string padded = Padded(text);
-    ExpectSame(MarkRow(padded.data(), size), Expected(text), text);
-    ExpectSame(MarkRowByBytes(padded.data(), size), Expected(text), text);
+    for (const RowMarks& marks : BothForms(Padded(text), size)) {
+      ExpectSame(marks, Expected(text), text);
+    }
   }
-  const std::string empty = Padded("");
-  ExpectSame(MarkRow(empty.data(), 0), RowMarks{}, "");
+  for (const RowMarks& marks : BothForms(Padded(""), 0)) ExpectSame(marks, RowMarks{}, "");
 }
 
 }  // namespace
