@@ -107,16 +107,8 @@ constexpr std::array<Glyph, 256> kGlyphs = [] {
   return glyphs;
 }();
 
-// The bytes that stand for themselves on the page: printable ASCII but the
-// markup characters. The ESC that sets colours is not one of them.
-constexpr std::array<bool, 256> kAsItIs = [] {
-  std::array<bool, 256> asItIs{};
-  for (std::size_t byte = 0; byte < asItIs.size(); ++byte) {
-    asItIs[byte] = ShownAsItStands(static_cast<unsigned char>(byte));
-  }
-  return asItIs;
-}();
-static_assert(!kAsItIs[kEscape]);
+// The ESC that sets colours ends a run of the bytes that stand for themselves.
+static_assert(!ShownAsItStands(kEscape));
 
 // The start of the span of each colour key (CellColours::Key), after `before`.
 using SpanTag = Piece<32>;
@@ -145,6 +137,8 @@ constexpr std::size_t kLongestLine = Text255::kMaxLength;
 // Runs of plain text up to this long are copied as one block of this size.
 constexpr std::size_t kRunBlock = 32;
 static_assert(kRunBlock <= SpanTag::kBlock && Glyph::kBlock <= SpanTag::kBlock);
+// ShownRunLength reads up to 15 bytes past the ESC that ends a run.
+static_assert(kRunBlock >= 15);
 
 // Room for the most page text that a line gives: at most a span tag and a
 // glyph for each character, then the ends of the span and the line; a copy of
@@ -265,9 +259,10 @@ void ApplySetColours(std::string_view parameters, CellColours* colours) {
 }
 
 // A line of the .ANS file as the page reads it: its bytes, an ESC after them,
-// and room for the blocks that copy a run of plain text (LineText::AddRun) or
-// look at a whole colour code. A run always ends at an ESC, so the scan for
-// its end needs no look at the line's length.
+// and room for the blocks that copy a run of plain text (LineText::AddRun),
+// look at a whole colour code or look for a run's end 16 bytes at a time. A
+// run always ends at an ESC at the latest, so the scan for its end needs no
+// look at the line's length.
 class AnsiBytes {
  public:
   void Set(std::string_view line) {
@@ -280,6 +275,12 @@ class AnsiBytes {
   // The bytes from `start` to `end`, from where kRunBlock bytes may be read.
   std::string_view Run(std::size_t start, std::size_t end) const {
     return {&bytes_[start], end - start};
+  }
+  // How many bytes from `start` on the page shows as they are; they end at the
+  // ESC after the line at the latest, and the room after it holds the bytes
+  // read past it.
+  std::size_t ShownRunLength(std::size_t start) const {
+    return veldrank::ShownRunLength(&bytes_[start]);
   }
   // The escape sequence at `start` (an ESC) applied to `colours`; returns
   // where the text after it starts.
@@ -374,10 +375,7 @@ void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out)
   std::size_t i = 0;
   while (true) {
     const std::size_t run = i;
-    // Two bytes a step, which halves the loop's own steps; the second byte is
-    // looked at only when the first is part of the line.
-    while (kAsItIs[line_[i]] && kAsItIs[line_[i + 1]]) i += 2;
-    if (kAsItIs[line_[i]]) ++i;
+    i += line_.ShownRunLength(i);
     if (i > run) {
       openSpan();
       text.AddRun(line_.Run(run, i));

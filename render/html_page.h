@@ -7,12 +7,17 @@
 #ifndef VELDRANK_RENDER_HTML_PAGE_H_
 #define VELDRANK_RENDER_HTML_PAGE_H_
 
+#include <bit>
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace veldrank {
 
@@ -28,6 +33,30 @@ void AppendHtmlLine(std::string_view plainLine, std::string* out);
 /// file takes it as it stands: printable ASCII other than "<", ">" and "&".
 constexpr bool ShownAsItStands(unsigned char byte) {
   return byte >= 0x20 && byte < 0x7F && byte != '<' && byte != '>' && byte != '&';
+}
+
+/// How many bytes from `bytes` on are ShownAsItStands: the place of the first
+/// that is not. `bytes` must hold one, and 15 readable bytes after it, for the
+/// bytes are looked at 16 at a time where the target has SSE2.
+inline std::size_t ShownRunLength(const char* bytes) {
+#if defined(__SSE2__)
+  for (std::size_t i = 0;; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    // Plus one, as signed bytes, below 0x21: the control characters, DEL and
+    // every byte from 0x80. With bit 1 set, '<' and '>' are both '>'.
+    const __m128i outside =
+        _mm_cmplt_epi8(_mm_add_epi8(block, _mm_set1_epi8(1)), _mm_set1_epi8(0x21));
+    const __m128i markup =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>')),
+                     _mm_cmpeq_epi8(block, _mm_set1_epi8('&')));
+    const auto others = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(outside, markup)));
+    if (others != 0) return i + static_cast<std::size_t>(std::countr_zero(others));
+  }
+#else
+  std::size_t i = 0;
+  while (ShownAsItStands(static_cast<unsigned char>(bytes[i]))) ++i;
+  return i;
+#endif
 }
 
 /// How much of a bulletin's file its page shows: the first 1 MiB, far more

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,33 @@ TEST(PlainPageTest, TakesALineAsItStandsOnlyWhereItsPageTextIsTheLine) {
   }
   page->AppendClosing(&bytes);
   EXPECT_EQ(bytes, PlainPageOf("T", lines));
+}
+
+// A run of shown bytes ends at the first byte that is not ShownAsItStands,
+// whatever byte it is and wherever it falls in a block of 16, and whatever
+// lies after it.
+TEST(ShownRunLengthTest, EndsAtTheFirstByteNotShownAsItStands) {
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<int> anyByte(0, 255);
+  std::uniform_int_distribution<int> shownByte(0x20, 0x7E);
+  for (int stop = 0; stop < 256; ++stop) {
+    if (ShownAsItStands(static_cast<unsigned char>(stop))) continue;
+    for (std::size_t at = 0; at < 40; ++at) {
+      std::string bytes(at + 1 + 15, '\0');
+      for (std::size_t i = 0; i < at; ++i) {
+        char c = '&';
+        while (!ShownAsItStands(static_cast<unsigned char>(c))) {
+          c = static_cast<char>(shownByte(random));
+        }
+        bytes[i] = c;
+      }
+      bytes[at] = static_cast<char>(stop);
+      for (std::size_t i = at + 1; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(anyByte(random));
+      }
+      EXPECT_EQ(ShownRunLength(bytes.data()), at) << stop << " " << at;
+    }
+  }
 }
 
 TEST(ReadBackLinesTest, TakesAsWrittenWhatAddGivesBackWhole) {
