@@ -101,11 +101,14 @@ void BulletinFiles::WriteAnsiLine(std::string_view lineWithEnd, bool pauseCode,
   if (page_ != nullptr) {
     const std::string_view line = lineWithEnd.substr(0, lineWithEnd.size() - kDosLineEnd.size());
     if (withoutBreaks) {
-      pageText_->AppendAnsiLineWithoutBreaks(line, pauseCode, &pageBytes_);
+      // The page's bytes are written from where the page made them.
+      const std::string_view bytes = pageText_->AnsiLineWithoutBreaks(line, pauseCode, &pageBytes_);
+      if (!bytes.empty()) WriteBytes(*page_, pagePath_, bytes);
+      pageBytes_.clear();
     } else {
       pageText_->AppendAnsiLine(line, pauseCode, &pageBytes_);
+      WritePageBytes();
     }
-    WritePageBytes();
   }
   WriteBytes(*ansi_, ansiPath_, lineWithEnd);
 }

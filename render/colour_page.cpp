@@ -334,24 +334,26 @@ class ColourPage : public HtmlPage {
     out->append(StyleToBlock());
   }
   void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) override {
-    for (const std::string_view read : ansi_.Add(line)) AppendLine(read, !pauseCode, out);
+    for (const std::string_view read : ansi_.Add(line)) out->append(PageText(read, !pauseCode));
   }
-  void AppendAnsiLineWithoutBreaks(std::string_view line, bool pauseCode,
-                                   std::string* out) override {
-    // Most lines read back as they are written, which TakeAsWritten tells at once.
-    if (ansi_.TakeAsWritten(line)) {
-      AppendLine(line, !pauseCode, out);
-      return;
+  std::string_view AnsiLineWithoutBreaks(std::string_view line, bool pauseCode,
+                                         std::string* room) override {
+    // Most lines read back as they are written, which TakeAsWritten tells at
+    // once; their text is given from where it is made.
+    if (ansi_.TakeAsWritten(line)) return PageText(line, !pauseCode);
+    for (const std::string_view read : ansi_.Add(line, false)) {
+      room->append(PageText(read, !pauseCode));
     }
-    for (const std::string_view read : ansi_.Add(line, false)) AppendLine(read, !pauseCode, out);
+    return *room;
   }
   void AppendPlainLine(std::string_view, std::string*) override {}
   void AppendClosing(std::string* out) override { AppendLines(kEnd, out); }
 
  private:
-  // One line of the .ANS file: its characters in their colours when `shown`,
-  // else only the colours it sets.
-  void AppendLine(std::string_view line, bool shown, std::string* out);
+  // The page text of one line of the .ANS file, valid until the next call:
+  // its characters in their colours when `shown`, else none; the colours it
+  // sets stay in force either way.
+  std::string_view PageText(std::string_view line, bool shown);
 
   ReadBackLines ansi_;
   CellColours colours_;
@@ -359,7 +361,7 @@ class ColourPage : public HtmlPage {
   LineText::Storage text_;
 };
 
-void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out) {
+std::string_view ColourPage::PageText(std::string_view line, bool shown) {
   line_.Set(line);
   LineText text(&text_);
   CellColours colours = colours_;  // a local, which can stay in a register
@@ -390,10 +392,10 @@ void ColourPage::AppendLine(std::string_view line, bool shown, std::string* out)
     }
   }
   colours_ = colours;
-  if (!shown) return;
+  if (!shown) return {};
   if (open != kNoSpan) text.Add(kSpanEnd);
   text.Add(kDosLineEnd);
-  out->append(text.view());
+  return text.view();
 }
 
 }  // namespace

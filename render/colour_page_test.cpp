@@ -74,6 +74,27 @@ TEST(ColourPageTest, LinesKnownWithoutBreaksGiveTheSamePage) {
   EXPECT_EQ(bytes, ColourPageOf("T", lines));
 }
 
+// The bytes given for a line are what AppendAnsiLine appends for it, whether
+// the page gives them from its own room (a line read back whole) or fills the
+// caller's (a line cut at 255 characters), and none for a pause-code line.
+TEST(ColourPageTest, GivesEachLineKnownWithoutBreaksAsItWouldAppendIt) {
+  const std::vector<AnsiLine> lines = {{RenderAnsi("`%A `0B<&>").str()},
+                                       {RenderAnsi("`2<MoRE>").str(), true},
+                                       {std::string(300, 'x')},
+                                       {"\033[44mblue\033[0m"}};
+  std::unique_ptr<HtmlPage> page = MakeColourPage();
+  std::string bytes;
+  page->AppendOpening("T", &bytes);
+  for (const AnsiLine& line : lines) {
+    std::string room;
+    const std::string_view given = page->AnsiLineWithoutBreaks(line.text, line.pauseCode, &room);
+    EXPECT_EQ(given.empty(), line.pauseCode) << line.text;
+    bytes.append(given);
+  }
+  page->AppendClosing(&bytes);
+  EXPECT_EQ(bytes, ColourPageOf("T", lines));
+}
+
 TEST(ColourPageTest, AnHtml5DocumentOfItsOwn) {
   const std::string page = ColourPageOf("PLAYER RANKINGS", {{" "}});
   EXPECT_THAT(page,

@@ -107,11 +107,19 @@ class HtmlPage {
   /// One line of the .ANS file, without its line end; `pauseCode` when it is
   /// the pause-code line of a BBS.
   virtual void AppendAnsiLine(std::string_view line, bool pauseCode, std::string* out) = 0;
-  /// AppendAnsiLine for a line that the caller knows to hold no CR, LF or
-  /// Ctrl-Z, which spares the page a look for them.
-  virtual void AppendAnsiLineWithoutBreaks(std::string_view line, bool pauseCode,
-                                           std::string* out) {
-    AppendAnsiLine(line, pauseCode, out);
+  /// The page's bytes for a line that the caller knows to hold no CR, LF or
+  /// Ctrl-Z, which spares the page a look for them: what AppendAnsiLine would
+  /// append, valid until the next call. `room` is an empty text that the page
+  /// may fill and return, for a page whose bytes are not its own to give.
+  virtual std::string_view AnsiLineWithoutBreaks(std::string_view line, bool pauseCode,
+                                                 std::string* room) {
+    AppendAnsiLine(line, pauseCode, room);
+    return *room;
+  }
+  /// AnsiLineWithoutBreaks appended to `out`.
+  void AppendAnsiLineWithoutBreaks(std::string_view line, bool pauseCode, std::string* out) {
+    std::string room;
+    out->append(AnsiLineWithoutBreaks(line, pauseCode, &room));
   }
   /// One line of the .ASC file, without its line end.
   virtual void AppendPlainLine(std::string_view line, std::string* out) = 0;
