@@ -9,7 +9,9 @@
 namespace veldrank {
 
 BufferedOutputFile::BufferedOutputFile()
-    : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+    : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + 1)),
+      next_(buffer_.get()),
+      takesBefore_(buffer_.get() + kBufferSize + 1) {}
 
 int BufferedOutputFile::WriteOut(std::string_view bytes) {
   if (!IsOpen()) return EBADF;
@@ -21,15 +23,15 @@ int BufferedOutputFile::WriteOut(std::string_view bytes) {
 
 int BufferedOutputFile::FlushBuffer() {
   if (error_ != 0) return error_;
-  const int error = WriteAll({buffer_.get(), used_});
-  used_ = 0;
-  if (error == 0) takes_ = kBufferSize + 1;
+  const int error = WriteAll({buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get())});
+  next_ = buffer_.get();
+  takesBefore_ = error == 0 ? buffer_.get() + kBufferSize + 1 : next_;
   return error;
 }
 
 int BufferedOutputFile::FlushBeforeClose() {
   const int error = FlushBuffer();
-  takes_ = 0;
+  takesBefore_ = next_;
   return error;
 }
 

@@ -22,10 +22,10 @@ class BufferedOutputFile : public OutputFile {
   /// EBADF once the file is closed; the kept error after a failed write.
   /// Bytes that fit are copied straight into the buffer, without a call.
   int Write(std::string_view bytes) final {
-    if (bytes.size() >= takes_) return WriteOut(bytes);
-    if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-    takes_ -= bytes.size();
+    char* const to = next_;
+    if (bytes.size() >= static_cast<std::size_t>(takesBefore_ - to)) return WriteOut(bytes);
+    next_ = to + bytes.size();
+    if (!bytes.empty()) std::memcpy(to, bytes.data(), bytes.size());
     return 0;
   }
 
@@ -43,7 +43,7 @@ class BufferedOutputFile : public OutputFile {
   int FlushBeforeClose();
   /// Keeps a failure of the file's own (a sync that failed) and returns it.
   int Fail(int error) {
-    takes_ = 0;
+    takesBefore_ = next_;
     return error_ = error;
   }
 
@@ -55,13 +55,15 @@ class BufferedOutputFile : public OutputFile {
   int WriteAll(std::string_view bytes);
 
   int error_ = 0;
-  // kBufferSize bytes, of which the first `used_` wait to be written.
+  // kBufferSize bytes and one more, of which those before `next_` wait to be
+  // written.
   std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
-  // A Write of fewer bytes goes straight into the buffer: the room left plus
-  // one while the file is open and no write failed, else 0. One comparison
-  // then stands for all three tests.
-  std::size_t takes_ = kBufferSize + 1;
+  char* next_;
+  // A Write of fewer bytes than from next_ to here goes straight into the
+  // buffer: the room left plus one while the file is open and no write
+  // failed, else none. One comparison then stands for all three tests, and
+  // one pointer is all that a Write moves.
+  char* takesBefore_;
 };
 
 }  // namespace veldrank

@@ -51,8 +51,13 @@ class TextFile : public BufferedOutputFile {
 TEST(BufferedOutputFileTest, WritesEveryByteInOrder) {
   constexpr std::size_t kBuffer = 64 * 1024;
   const std::vector<std::vector<std::size_t>> cases = {
-      {5, 7, 0, 9},          {kBuffer}, {kBuffer - 1, 1, 1}, {kBuffer + 1}, {10, kBuffer - 10, 3},
+      {5, 7, 0, 9},
+      {kBuffer},
+      {kBuffer - 1, 1, 1},
+      {kBuffer + 1},
+      {10, kBuffer - 10, 3},
       {3 * kBuffer + 17, 2},
+      {kBuffer - 1, 2, kBuffer, kBuffer - 2, 3},
   };
   for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{1000}}) {
     for (const std::vector<std::size_t>& sizes : cases) {
