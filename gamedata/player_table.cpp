@@ -51,6 +51,26 @@ PlayerFileRead ReadPlayerFile(FileSystem& fs, Clock& clock, std::string_view pat
 
 namespace {
 
+// One counting pass beats std::sort on a full table's keys whose spread takes
+// at most a byte (as levels and skills do); for wider spreads the passes it
+// would take cost as much as the packed sort's comparisons.
+constexpr unsigned kMostCountedBits = 8;
+
+// Positions 0 to below.size() - 1 by their distances (each below 2 to the
+// `bits`), lowest first, ties by position: one stable counting pass, in which
+// no comparison branches on a key.
+void CountedOrder(std::span<const std::uint8_t> below, unsigned bits,
+                  std::span<std::uint32_t> order) {
+  std::array<std::uint32_t, std::size_t{1} << kMostCountedBits> counts{};
+  const std::span<std::uint32_t> starts(counts.data(), std::size_t{1} << bits);
+  for (const std::uint8_t distance : below) ++starts[distance];
+  std::uint32_t start = 0;
+  for (std::uint32_t& bucket : starts) start += std::exchange(bucket, start);
+  for (std::size_t n = 0; n < below.size(); ++n) {
+    order[starts[below[n]]++] = static_cast<std::uint32_t>(n);
+  }
+}
+
 // Positions by distance, lowest first, ties by position, through std::sort:
 // each distance is packed with its position into one word that sorts in that
 // order (distances below 2 to the 48, tables of up to 65,536 records).
@@ -81,7 +101,13 @@ void SortedOrder(std::span<const std::int64_t> keys, std::span<std::uint32_t> or
   const std::uint64_t top = static_cast<std::uint64_t>(*highest);
   const std::uint64_t spread = top - static_cast<std::uint64_t>(*lowest);
   const auto bits = static_cast<unsigned>(std::bit_width(spread));
-  if (count <= (std::size_t{1} << kPositionBits) && bits <= 64 - kPositionBits) {
+  if (bits <= kMostCountedBits) {
+    const PerRecord<std::uint8_t> below(count);
+    for (std::size_t n = 0; n < count; ++n) {
+      below.values()[n] = static_cast<std::uint8_t>(top - static_cast<std::uint64_t>(keys[n]));
+    }
+    CountedOrder(below.values(), bits, order);
+  } else if (count <= (std::size_t{1} << kPositionBits) && bits <= 64 - kPositionBits) {
     PackedOrder(keys, top, order);
   } else {
     std::iota(order.begin(), order.end(), std::uint32_t{0});
