@@ -59,7 +59,7 @@ class CouplePhrases {
 // The row of record i: the couple row when its spouse is a record in use with a
 // higher number, else Tavelin's, else Violet's; empty when none applies.
 ColourText MarriageRow(BatchContext& run, CouplePhrases& phrases, int i, int recordsInUse) {
-  const std::vector<PlayerRecord>& records = run.players.records;
+  const OrderedEntries<PlayerRecord>& records = run.players.records;
   const PlayerRecord& record = records[static_cast<std::size_t>(i)];
   ColourText row;
   if (run.violetSpouse == i) {

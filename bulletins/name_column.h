@@ -16,7 +16,7 @@ class NumberDigits;
 struct PlayerTable;
 
 /// RenderPlain of record i's name, made the first time it is asked for and kept
-/// in table.plainNames beside the record, where it moves with it; made again
+/// in table.plainNames beside the record, where it goes with it; made again
 /// when the record's name is no longer the one it was made from.
 const GameName& PlainNameOf(PlayerTable& table, std::size_t i);
 

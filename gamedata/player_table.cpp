@@ -1,6 +1,8 @@
 #include "gamedata/player_table.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -8,7 +10,6 @@
 #include <numeric>
 #include <span>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "gamedata/lock.h"
@@ -16,63 +17,6 @@
 #include "platform/file_system.h"
 
 namespace veldrank {
-
-namespace {
-
-// Puts entries 0 to order.size() - 1 of each vector into the order given: entry
-// i receives the entry that was at order[i]; those behind stay. Each cycle of
-// the order is walked once with one entry of each vector held aside, so that
-// every entry is moved once; `order` is used up on the way (each place done is
-// marked as its own).
-template <typename... Entries>
-void Rearrange(std::span<std::uint32_t> order, std::vector<Entries>&... vectors) {
-  for (std::size_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) continue;
-    std::tuple<Entries...> held{std::move(vectors[start])...};
-    std::size_t to = start;
-    while (order[to] != start) {
-      const std::size_t from = order[to];
-      ((vectors[to] = std::move(vectors[from])), ...);
-      order[to] = static_cast<std::uint32_t>(to);
-      to = from;
-    }
-    std::apply([&](Entries&... entries) { ((vectors[to] = std::move(entries)), ...); }, held);
-    order[to] = static_cast<std::uint32_t>(to);
-  }
-}
-
-// The record numbers 0 to keys.size() - 1 by their keys, highest first, ties
-// by number: the stable order, which any sort then gives.
-void SortedOrder(std::span<const std::int64_t> keys, std::span<std::uint32_t> order) {
-  if (keys.empty()) return;
-  const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end());
-  // Where the keys' spread leaves room, each is packed with its number into one
-  // word that sorts in that order: the distance below the highest key, then
-  // the number (a table of up to 65,536 records).
-  constexpr unsigned kNumberBits = 16;
-  const std::uint64_t spread =
-      static_cast<std::uint64_t>(*highest) - static_cast<std::uint64_t>(*lowest);
-  if (keys.size() <= (std::size_t{1} << kNumberBits) &&
-      spread < (std::uint64_t{1} << (64 - kNumberBits))) {
-    const PerRecord<std::uint64_t> packed(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      const std::uint64_t below =
-          static_cast<std::uint64_t>(*highest) - static_cast<std::uint64_t>(keys[i]);
-      packed.values()[i] = below << kNumberBits | i;
-    }
-    std::sort(packed.values().begin(), packed.values().end());
-    const std::uint64_t numberMask = (std::uint64_t{1} << kNumberBits) - 1;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      order[i] = static_cast<std::uint32_t>(packed.values()[i] & numberMask);
-    }
-    return;
-  }
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(),
-                   [keys](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
-}
-
-}  // namespace
 
 std::size_t RecordsInUse(const PlayerTable& table) {
   if (table.lastIndex < 0) return 0;
@@ -103,6 +47,73 @@ PlayerFileRead ReadPlayerFile(FileSystem& fs, Clock& clock, std::string_view pat
   const int passedOver =
       recordsInFile > kPlayerTableSize ? static_cast<int>(recordsInFile - kPlayerTableSize) : 0;
   return PlayerFileRead{static_cast<int>(recordsInFile), passedOver};
+}
+
+namespace {
+
+// One counting pass beats std::sort on a full table's keys whose spread takes
+// at most a byte (as levels and skills do); for wider spreads the passes it
+// would take cost as much as the packed sort's comparisons.
+constexpr unsigned kMostCountedBits = 8;
+
+// Positions 0 to below.size() - 1 by their distances (each below 2 to the
+// `bits`), lowest first, ties by position: one stable counting pass, in which
+// no comparison branches on a key.
+void CountedOrder(std::span<const std::uint8_t> below, unsigned bits,
+                  std::span<std::uint32_t> order) {
+  std::array<std::uint32_t, std::size_t{1} << kMostCountedBits> counts{};
+  const std::span<std::uint32_t> starts(counts.data(), std::size_t{1} << bits);
+  for (const std::uint8_t distance : below) ++starts[distance];
+  std::uint32_t start = 0;
+  for (std::uint32_t& bucket : starts) start += std::exchange(bucket, start);
+  for (std::size_t n = 0; n < below.size(); ++n) {
+    order[starts[below[n]]++] = static_cast<std::uint32_t>(n);
+  }
+}
+
+// Positions by distance, lowest first, ties by position, through std::sort:
+// each distance is packed with its position into one word that sorts in that
+// order (distances below 2 to the 48, tables of up to 65,536 records).
+constexpr unsigned kPositionBits = 16;
+
+void PackedOrder(std::span<const std::int64_t> keys, std::uint64_t highest,
+                 std::span<std::uint32_t> order) {
+  const PerRecord<std::uint64_t> packed(keys.size());
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    const std::uint64_t below = highest - static_cast<std::uint64_t>(keys[n]);
+    packed.values()[n] = below << kPositionBits | n;
+  }
+  std::sort(packed.values().begin(), packed.values().end());
+  constexpr std::uint64_t kPositionMask = (std::uint64_t{1} << kPositionBits) - 1;
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    order[n] = static_cast<std::uint32_t>(packed.values()[n] & kPositionMask);
+  }
+}
+
+}  // namespace
+
+void SortedOrder(std::span<const std::int64_t> keys, std::span<std::uint32_t> order) {
+  const std::size_t count = keys.size();
+  order = order.first(count);
+  if (count == 0) return;
+  // Keys are sorted by their distance below the highest, lowest distance first.
+  const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end());
+  const std::uint64_t top = static_cast<std::uint64_t>(*highest);
+  const std::uint64_t spread = top - static_cast<std::uint64_t>(*lowest);
+  const auto bits = static_cast<unsigned>(std::bit_width(spread));
+  if (bits <= kMostCountedBits) {
+    const PerRecord<std::uint8_t> below(count);
+    for (std::size_t n = 0; n < count; ++n) {
+      below.values()[n] = static_cast<std::uint8_t>(top - static_cast<std::uint64_t>(keys[n]));
+    }
+    CountedOrder(below.values(), bits, order);
+  } else if (count <= (std::size_t{1} << kPositionBits) && bits <= 64 - kPositionBits) {
+    PackedOrder(keys, top, order);
+  } else {
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [keys](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
+  }
 }
 
 void OrderPlayerTable(PlayerTable& table) {
@@ -173,16 +184,16 @@ void OrderByKeys(PlayerTable& table, std::span<const std::int64_t> keys) {
   if (std::is_sorted(keys.begin(), keys.end(), std::greater<>())) return;
   const PerRecord<std::uint32_t> order(keys.size());
   SortedOrder(keys, order.values());
-  // The names move with their records; display names that were never built
-  // stay unbuilt.
+  table.records.Reorder(order.values());
+  // The names go with their records; names that were never made stay unmade.
   const std::size_t count = table.records.size();
-  if (table.plainNames.size() < count) table.plainNames.resize(count);
-  if (table.displayNames.empty()) {
-    Rearrange(order.values(), table.records, table.plainNames);
-    return;
-  }
-  if (table.displayNames.size() < count) table.displayNames.resize(count);
-  Rearrange(order.values(), table.records, table.displayNames, table.plainNames);
+  const auto reorderNames = [&order, count](auto& names) {
+    if (names.empty()) return;
+    if (names.size() < count) names.resize(count);
+    names.Reorder(order.values());
+  };
+  reorderNames(table.displayNames);
+  reorderNames(table.plainNames);
 }
 
 }  // namespace veldrank

@@ -1,6 +1,7 @@
 // The players of one run: PLAYER.DAT read once into memory, ordered by experience
-// without the deleted players, and reordered in place by every ranking. Each
-// display name moves with its record; nothing is ever written back to the game.
+// without the deleted players, and reordered by every ranking. A reordering moves
+// no record and no name: it orders an index of where each one lies. Each display
+// name goes with its record; nothing is ever written back to the game.
 #ifndef VELDRANK_GAMEDATA_PLAYER_TABLE_H_
 #define VELDRANK_GAMEDATA_PLAYER_TABLE_H_
 
@@ -8,8 +9,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <numeric>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/bounded_text.h"
@@ -35,14 +40,139 @@ struct PlainName {
   GameName plain;
 };
 
+/// Room for one value per record in use, without the heap for the records
+/// PLAYER.DAT can give; a larger table (made by hand) takes the heap.
+template <typename T>
+class PerRecord {
+ public:
+  explicit PerRecord(std::size_t count) : values_(local_.data(), std::min(count, local_.size())) {
+    if (count > local_.size()) {
+      larger_.resize(count);
+      values_ = larger_;
+    }
+  }
+  PerRecord(const PerRecord&) = delete;
+  PerRecord& operator=(const PerRecord&) = delete;
+  ~PerRecord() = default;
+
+  std::span<T> values() const { return values_; }
+
+ private:
+  std::array<T, kPlayerTableSize> local_;
+  std::vector<T> larger_;
+  std::span<T> values_;
+};
+
+/// Entries that an ordering puts in a new order without moving them: each stays
+/// in the slot it was put in, and an index of slots by position gives the n-th
+/// entry in the present order. Read and written like a vector of the entries in
+/// that order; copies are whole and independent.
+template <typename T>
+class OrderedEntries {
+ public:
+  /// Goes through the entries in the present order.
+  template <typename Entry>
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::remove_const_t<Entry>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Entry*;
+    using reference = Entry&;
+
+    Iterator() = default;
+    Iterator(Entry* slots, const std::uint32_t* slot) : slots_(slots), slot_(slot) {}
+    Entry& operator*() const { return slots_[*slot_]; }
+    Entry* operator->() const { return &slots_[*slot_]; }
+    Iterator& operator++() {
+      ++slot_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++slot_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return slot_ == other.slot_; }
+
+   private:
+    Entry* slots_ = nullptr;
+    const std::uint32_t* slot_ = nullptr;
+  };
+
+  std::size_t size() const { return slotAt_.size(); }
+  bool empty() const { return slotAt_.empty(); }
+
+  T& operator[](std::size_t n) { return slots_[slotAt_[n]]; }
+  const T& operator[](std::size_t n) const { return slots_[slotAt_[n]]; }
+  /// Throws std::out_of_range for a position outside, as a vector's at() does.
+  T& at(std::size_t n) { return slots_[slotAt_.at(n)]; }
+  const T& at(std::size_t n) const { return slots_[slotAt_.at(n)]; }
+  T& back() { return (*this)[size() - 1]; }
+  const T& back() const { return (*this)[size() - 1]; }
+
+  Iterator<T> begin() { return {slots_.data(), slotAt_.data()}; }
+  Iterator<T> end() { return {slots_.data(), slotAt_.data() + slotAt_.size()}; }
+  Iterator<const T> begin() const { return {slots_.data(), slotAt_.data()}; }
+  Iterator<const T> end() const { return {slots_.data(), slotAt_.data() + slotAt_.size()}; }
+
+  void push_back(T entry) {
+    slotAt_.push_back(static_cast<std::uint32_t>(slots_.size()));
+    slots_.push_back(std::move(entry));
+  }
+
+  /// Entries added go behind, as default values; a shorter size keeps the first.
+  void resize(std::size_t count) {
+    if (count < size()) Settle();
+    const std::size_t before = size();
+    slots_.resize(count);
+    slotAt_.resize(count);
+    if (count > before) {
+      std::iota(slotAt_.begin() + static_cast<std::ptrdiff_t>(before), slotAt_.end(),
+                static_cast<std::uint32_t>(before));
+    }
+  }
+
+  void assign(std::size_t count, const T& entry) {
+    slots_.assign(count, entry);
+    slotAt_.resize(count);
+    std::iota(slotAt_.begin(), slotAt_.end(), std::uint32_t{0});
+  }
+
+  /// Puts the first order.size() entries into the order given: position i
+  /// receives the entry that was at position order[i]; those behind stay.
+  /// `order` holds each of 0 to order.size() - 1 once, at most size() of them.
+  void Reorder(std::span<const std::uint32_t> order);
+
+ private:
+  // Moves the entries into slots in their present order.
+  void Settle() {
+    std::vector<T> settled;
+    settled.reserve(slots_.size());
+    for (const std::uint32_t slot : slotAt_) settled.push_back(std::move(slots_[slot]));
+    slots_ = std::move(settled);
+    std::iota(slotAt_.begin(), slotAt_.end(), std::uint32_t{0});
+  }
+
+  std::vector<T> slots_;
+  std::vector<std::uint32_t> slotAt_;
+};
+
+template <typename T>
+void OrderedEntries<T>::Reorder(std::span<const std::uint32_t> order) {
+  const PerRecord<std::uint32_t> slots(order.size());
+  for (std::size_t n = 0; n < order.size(); ++n) slots.values()[n] = slotAt_[order[n]];
+  std::copy(slots.values().begin(), slots.values().end(), slotAt_.begin());
+}
+
 struct PlayerTable {
-  /// The records read, at most kPlayerTableSize; after ordering the deleted ones
-  /// lie behind lastIndex.
-  std::vector<PlayerRecord> records;
+  /// The records read, at most kPlayerTableSize, in the present order; after
+  /// ordering the deleted ones lie behind lastIndex.
+  OrderedEntries<PlayerRecord> records;
   /// Parallel to records once BuildDisplayNames has run.
-  std::vector<DisplayName> displayNames;
+  OrderedEntries<DisplayName> displayNames;
   /// Parallel to records once a bulletin has needed them (bulletins/name_column.h).
-  std::vector<PlainName> plainNames;
+  OrderedEntries<PlainName> plainNames;
   /// The last record in use; -1 when there is none.
   std::int16_t lastIndex = -1;
 };
@@ -94,37 +224,19 @@ ColourText PlayerMarks(const PlayerRecord& record);
 /// Appends PlayerMarks(record) to `text`.
 void AppendPlayerMarks(const PlayerRecord& record, ColourText* text);
 
+/// The positions 0 to keys.size() - 1 by their keys, highest first, ties by
+/// position, into `order` (room for as many): order[i] is the position that
+/// comes i-th.
+void SortedOrder(std::span<const std::int64_t> keys, std::span<std::uint32_t> order);
+
 /// Orders records 0 to lastIndex by the keys given for them in order (as many
 /// keys as RecordsInUse), highest first, ties keeping their present order; each
-/// display name and plain name moves with its record.
+/// display name and plain name goes with its record.
 void OrderByKeys(PlayerTable& table, std::span<const std::int64_t> keys);
 
 /// Orders records 0 to lastIndex by `key` (a function of a record giving a
 /// number), highest first, ties keeping their present order; each display name
-/// and plain name moves with its record.
-/// Room for one value per record in use, without the heap for the records
-/// PLAYER.DAT can give; a larger table (made by hand) takes the heap.
-template <typename T>
-class PerRecord {
- public:
-  explicit PerRecord(std::size_t count) : values_(local_.data(), std::min(count, local_.size())) {
-    if (count > local_.size()) {
-      larger_.resize(count);
-      values_ = larger_;
-    }
-  }
-  PerRecord(const PerRecord&) = delete;
-  PerRecord& operator=(const PerRecord&) = delete;
-  ~PerRecord() = default;
-
-  std::span<T> values() const { return values_; }
-
- private:
-  std::array<T, kPlayerTableSize> local_;
-  std::vector<T> larger_;
-  std::span<T> values_;
-};
-
+/// and plain name goes with its record.
 template <typename Key>
 void OrderByKey(PlayerTable& table, const Key& key) {
   const PerRecord<std::int64_t> keys(RecordsInUse(table));

@@ -2,8 +2,11 @@
 // and naming the players, reordering for a ranking.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -49,7 +52,7 @@ void BM_ReadPlayerFile(benchmark::State& state) {
   PlayerTable table;
   for (auto _ : state) {
     ReadPlayerFile(*fs, *clock, path, &table);
-    benchmark::DoNotOptimize(table.records.data());
+    benchmark::DoNotOptimize(table);
   }
 }
 BENCHMARK(BM_ReadPlayerFile);
@@ -72,7 +75,7 @@ void BM_OrderAndName(benchmark::State& state) {
     PlayerTable table = read;
     OrderPlayerTable(table);
     BuildDisplayNames(table);
-    benchmark::DoNotOptimize(table.displayNames.data());
+    benchmark::DoNotOptimize(table);
   }
 }
 BENCHMARK(BM_OrderAndName);
@@ -90,10 +93,27 @@ void BM_OrderByKey(benchmark::State& state) {
     } else {
       OrderByKey(table, [](const PlayerRecord& r) { return r.experience(); });
     }
-    benchmark::DoNotOptimize(table.records.data());
+    benchmark::DoNotOptimize(table);
   }
 }
 BENCHMARK(BM_OrderByKey);
+
+// The sort alone, on a full table's keys whose spread takes the given number
+// of bits, with ties among them (as levels, skills and amounts give).
+void BM_SortedOrder(benchmark::State& state) {
+  const auto bits = static_cast<unsigned>(state.range(0));
+  std::mt19937_64 random(bits);
+  std::array<std::int64_t, kPlayerTableSize> keys{};
+  for (std::int64_t& key : keys) {
+    key = static_cast<std::int64_t>(random() >> (64 - bits)) - 5;
+  }
+  std::array<std::uint32_t, kPlayerTableSize> order{};
+  for (auto _ : state) {
+    SortedOrder(keys, order);
+    benchmark::DoNotOptimize(order);
+  }
+}
+BENCHMARK(BM_SortedOrder)->Arg(3)->Arg(8)->Arg(12)->Arg(31)->Arg(33);
 
 }  // namespace
 }  // namespace veldrank

@@ -3,10 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <numeric>
+#include <random>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +28,7 @@ namespace veldrank {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using testing::LoggingFileSystem;
 using testing::TestRecord;
@@ -164,6 +171,134 @@ TEST(OrderByKeysTest, PlainNamesMoveWithTheirRecords) {
   for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(table.plainNames[n].plain, table.records[n].name());
   // Display names that were never built stay unbuilt.
   EXPECT_TRUE(table.displayNames.empty());
+}
+
+// Distinct keys below 2 to the `bits` (at most 64), spread from the lowest key
+// up, with many ties where the bits are few.
+std::int64_t RandomKey(std::mt19937_64& random, unsigned bits) {
+  const std::uint64_t distance = bits == 0 ? 0 : random() >> (64 - bits);
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(INT64_MIN) + distance);
+}
+
+// The order from a stable sort of the positions, highest key first: the meaning
+// every faster sort must keep.
+std::vector<std::uint32_t> StableSortedOrder(std::span<const std::int64_t> keys) {
+  std::vector<std::uint32_t> order(keys.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(),
+                   [keys](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
+  return order;
+}
+
+// Spreads for one counting pass, for the packed sort and beyond it, over tables
+// from empty to larger than PLAYER.DAT can give; keys shifted up or down alike.
+TEST(SortedOrderTest, SameAsAStableSortForEverySpreadAndSize) {
+  std::mt19937_64 random(20261225);
+  for (const unsigned bits : {0u, 1u, 3u, 8u, 9u, 16u, 31u, 48u, 49u, 64u}) {
+    for (const std::size_t count : {0u, 1u, 2u, 7u, 151u, 400u}) {
+      for (const std::int64_t offset : {std::int64_t{0}, std::int64_t{1} << 62}) {
+        SCOPED_TRACE(::testing::Message() << bits << " bits, " << count << " keys, +" << offset);
+        std::vector<std::int64_t> keys(count);
+        for (std::int64_t& key : keys) {
+          key = RandomKey(random, bits);
+          if (bits < 63) key += offset;
+        }
+        std::vector<std::uint32_t> order(count + 1, 12345);
+        SortedOrder(keys, order);
+        EXPECT_THAT(std::span(order).first(count), ElementsAreArray(StableSortedOrder(keys)));
+        EXPECT_EQ(order.back(), 12345u);  // room beyond the keys is left alone
+      }
+    }
+  }
+}
+
+// Orderings one after another on the same table, with display names and plain
+// names: after each, every position holds the record, display name and plain
+// name a stable sort of the previous order gives, ties in the previous order.
+TEST(OrderByKeysTest, RepeatedOrderingsMatchAStableSortOfThePreviousOrder) {
+  std::mt19937_64 random(151);
+  std::vector<TestRecord> records;
+  for (int n = 0; n < kPlayerTableSize; ++n) {
+    records.push_back(TestRecord().Name("P" + std::to_string(n)).Gold(n));
+  }
+  PlayerTable table = TableOf(records);
+  BuildDisplayNames(table);
+  table.plainNames.resize(table.records.size());
+  for (std::size_t n = 0; n < table.records.size(); ++n) {
+    table.plainNames[n].plain = table.records[n].name();
+  }
+  std::vector<int> model(kPlayerTableSize);  // record number by position
+  std::iota(model.begin(), model.end(), 0);
+  for (int round = 0; round < 60; ++round) {
+    const unsigned bits = std::array{2u, 5u, 8u, 12u, 33u, 64u}[round % 6];
+    std::vector<std::int64_t> keyOf(kPlayerTableSize);
+    for (std::int64_t& key : keyOf) key = RandomKey(random, bits);
+    std::vector<std::int64_t> keys;
+    for (const PlayerRecord& record : table.records) keys.push_back(keyOf[record.gold()]);
+    OrderByKeys(table, keys);
+    std::stable_sort(model.begin(), model.end(),
+                     [&keyOf](int a, int b) { return keyOf[a] > keyOf[b]; });
+    SCOPED_TRACE(round);
+    for (std::size_t n = 0; n < model.size(); ++n) {
+      const std::string name = "P" + std::to_string(model[n]);
+      ASSERT_EQ(table.records[n].gold(), model[n]) << n;
+      ASSERT_EQ(table.displayNames[n].str(), "  `6" + name) << n;
+      ASSERT_EQ(table.plainNames[n].plain, name) << n;
+    }
+  }
+}
+
+// The entries read in the present order through every way in, kept to a vector
+// of the same entries under random reorderings, growth and cuts; a copy goes
+// its own way.
+TEST(OrderedEntriesTest, ReadsLikeAVectorInThePresentOrder) {
+  std::mt19937 random(7);
+  OrderedEntries<int> entries;
+  std::vector<int> model;
+  int next = 0;
+  for (int step = 0; step < 400; ++step) {
+    switch (random() % 5) {
+      case 0:
+        entries.push_back(next);
+        model.push_back(next++);
+        break;
+      case 1: {
+        const std::size_t size = random() % 40;
+        entries.resize(size);
+        model.resize(size);
+        break;
+      }
+      default: {
+        const std::size_t count = model.empty() ? 0 : random() % (model.size() + 1);
+        std::vector<std::uint32_t> order(count);
+        std::iota(order.begin(), order.end(), 0u);
+        std::shuffle(order.begin(), order.end(), random);
+        entries.Reorder(order);
+        std::vector<int> moved(model);
+        for (std::size_t n = 0; n < count; ++n) moved[n] = model[order[n]];
+        model = moved;
+        break;
+      }
+    }
+    ASSERT_EQ(entries.size(), model.size());
+    ASSERT_EQ(entries.empty(), model.empty());
+    ASSERT_THAT(std::vector<int>(entries.begin(), entries.end()), ElementsAreArray(model));
+    for (std::size_t n = 0; n < model.size(); ++n) ASSERT_EQ(entries[n], model[n]);
+    if (!model.empty()) {
+      ASSERT_EQ(entries.back(), model.back());
+    }
+  }
+  EXPECT_THROW(static_cast<void>(entries.at(entries.size())), std::out_of_range);
+
+  // Writes go to the entry at the position; a copy keeps its own entries.
+  entries.assign(3, 5);
+  const std::uint32_t reversed[] = {2, 1, 0};
+  entries[0] = 1;
+  entries.Reorder(reversed);
+  OrderedEntries<int> copy = entries;
+  copy.at(1) = 9;
+  EXPECT_THAT(std::vector<int>(entries.begin(), entries.end()), ElementsAre(5, 5, 1));
+  EXPECT_THAT(std::vector<int>(copy.begin(), copy.end()), ElementsAre(5, 9, 1));
 }
 
 // --- Display names ----------------------------------------------------------
