@@ -28,15 +28,22 @@ class NumberDigits {
   /// The shortest decimal form, with a leading minus sign when negative.
   static NumberDigits Plain(std::int32_t number) {
     NumberDigits digits;
-    digits.Write<false>(number);
+    digits.size_ = static_cast<std::uint8_t>(WriteAt<false>(number, digits.chars_));
     return digits;
   }
   /// Plain with a comma between groups of three digits; never a comma after the sign.
   static NumberDigits Grouped(std::int32_t number) {
     NumberDigits digits;
-    digits.Write<true>(number);
+    digits.size_ = static_cast<std::uint8_t>(WriteAt<true>(number, digits.chars_));
     return digits;
   }
+
+  /// The most characters of a number's text.
+  static constexpr std::size_t kLongest = 14;
+  /// Writes Plain's characters (kGrouped: Grouped's) at `to`, which has room
+  /// for kLongest, and gives their number: for a row that takes them in place.
+  template <bool kGrouped>
+  static std::size_t WriteAt(std::int32_t number, char* to);
 
   std::string_view view() const { return {chars_, size_}; }
   int size() const { return size_; }
@@ -44,12 +51,10 @@ class NumberDigits {
   void AppendTo(Text255* text) const { text->AppendShort(chars_, size_); }
 
  private:
-  template <bool kGrouped>
-  void Write(std::int32_t number);
-
   // Written from the right once the length is known; the characters behind
   // the text are copied along by AppendTo and never read.
   char chars_[Text255::kShortCopy] = {};
+  static_assert(kLongest <= Text255::kShortCopy);
   std::uint8_t size_ = 0;
 };
 
