@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/bounded_text.h"
@@ -49,6 +50,12 @@ class NumberDigits {
   int size() const { return size_; }
   /// Appends the text to `text`, as much as fits.
   void AppendTo(Text255* text) const { text->AppendShort(chars_, size_); }
+  /// Copies the text to `to`, which has room for kShortCopy characters (all
+  /// of which are written), and gives the place after it.
+  char* CopyTo(char* to) const {
+    std::memcpy(to, chars_, sizeof chars_);
+    return to + size_;
+  }
 
  private:
   // Written from the right once the length is known; the characters behind
@@ -98,10 +105,35 @@ inline void AppendRightAligned(std::string_view value, int width, Text255* text)
   *text += value;
 }
 
+/// AppendRightAligned of the number's digits with `before` between the
+/// blanks and the digits and `after` behind them. Written into the text's
+/// room in one go where the width and the pieces around the digits (colour
+/// codes, a few blanks) are short, as a row's columns are.
+inline void AppendNumberColumn(const NumberDigits& value, int width, std::string_view before,
+                               std::string_view after, Text255* text) {
+  constexpr int kWidest = 32;
+  constexpr std::size_t kLongestPiece = 4;
+  if (width > kWidest || before.size() > kLongestPiece || after.size() > kLongestPiece) {
+    AppendSpaces(width - value.size(), text);
+    *text += before;
+    value.AppendTo(text);
+    *text += after;
+    return;
+  }
+  constexpr std::size_t kMost = kWidest + 2 * kLongestPiece + Text255::kShortCopy;
+  text->AppendWritten<kMost>([&value, width, before, after](char* to) {
+    std::memset(to, ' ', kWidest);
+    char* at = to + (width > value.size() ? width - value.size() : 0);
+    for (const char c : before) *at++ = c;
+    at = value.CopyTo(at);
+    for (const char c : after) *at++ = c;
+    return static_cast<std::size_t>(at - to);
+  });
+}
+
 /// AppendRightAligned for a number's digits.
 inline void AppendRightAligned(const NumberDigits& value, int width, Text255* text) {
-  AppendSpaces(width - value.size(), text);
-  value.AppendTo(text);
+  AppendNumberColumn(value, width, {}, {}, text);
 }
 
 /// The text with a-z turned into A-Z; every other character unchanged.

@@ -148,6 +148,33 @@ TEST(NumberDigitsTest, AppendsUpToTheTextsRoomAndRightAligns) {
   }
 }
 
+// Blanks, the piece before, the digits and the piece after, as four appends
+// would make them, wherever the text's room ends: in one write for short
+// pieces and widths, and for long ones too.
+TEST(NumberDigitsTest, NumberColumnsAreTheirPiecesAppendedInTurn) {
+  struct Case {
+    std::int32_t number;
+    int width;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {{1234, 7, "", "`%"},     {-2147483647 - 1, 17, "`!", "`6"},
+                        {5, 11, "`%", "   "},    {1234567, 2, "", ""},
+                        {0, 32, "`0`%", "`%`%"}, {42, 33, "", "`%"},
+                        {42, 8, "`!`@`#", "`%"}, {-7, 8, "`%", "`!    "}};
+  for (const Case& c : cases) {
+    const NumberDigits digits = NumberDigits::Grouped(c.number);
+    const std::string blanks(c.width > digits.size() ? c.width - digits.size() : 0, ' ');
+    const std::string column = blanks + c.before + std::string(digits.view()) + c.after;
+    for (std::size_t before = 180; before <= 255; ++before) {
+      Text255 text = std::string(before, 'x');
+      AppendNumberColumn(digits, c.width, c.before, c.after, &text);
+      EXPECT_EQ(text.str(), (std::string(before, 'x') + column).substr(0, 255))
+          << c.number << "/" << c.width << "/" << before;
+    }
+  }
+}
+
 TEST(UpperCaseTest, ChangesOnlyAToZ) {
   // The neighbours of a-z ("`" and "{") and 8-bit letters stay as they are.
   EXPECT_EQ(UpperCase("setup `az{ 09 \x84\xE4 SeTuP").str(), "SETUP `AZ{ 09 \x84\xE4 SETUP");
