@@ -68,9 +68,27 @@ std::size_t NumberDigits::WriteAt(std::int32_t number, char* to) {
   // The magnitude is taken unsigned, so that the lowest number has one too.
   std::uint32_t magnitude =
       number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
+  const std::size_t sign = number < 0 ? 1u : 0u;
+  // Stays for a negative number; the first digit is written over it otherwise.
+  to[0] = '-';
+  // One group of up to three digits, as most numbers of a row are.
+  if (magnitude < 1000) {
+    const char* const digits = kThreeDigits[magnitude].data();
+    char* const at = to + sign;
+    if (magnitude >= 100) {
+      std::memcpy(at, digits, 3);
+      return sign + 3;
+    }
+    if (magnitude >= 10) {
+      std::memcpy(at, digits + 1, 2);
+      return sign + 2;
+    }
+    *at = digits[2];
+    return sign + 1;
+  }
   const std::size_t count = DigitCount(magnitude);
   const std::size_t commas = kGrouped ? (count - 1) / 3 : 0;
-  const std::size_t size = (number < 0 ? 1u : 0u) + count + commas;
+  const std::size_t size = sign + count + commas;
   // From the last group of three back, then the first group's one to three digits.
   char* at = to + size;
   while (magnitude >= 1000) {
@@ -87,7 +105,6 @@ std::size_t NumberDigits::WriteAt(std::int32_t number, char* to) {
   } else {
     at[-1] = digits[2];
   }
-  if (number < 0) to[0] = '-';
   return size;
 }
 

@@ -234,12 +234,13 @@ void BuildScriptRow(PlayerTable& table, int n, const std::vector<const Column*>&
   *row += "`2";
   const CellSource source{table, index, record, CheckGoldTotal(table, n)};
   for (const Column* column : columns) {
-    if (column->from == kGroupedNumber) {
-      AppendNumberCell<true>(ReadField(record, column->field), column->width, row);
-      continue;
-    }
-    if (column->from == kNumber) {
-      AppendNumberCell<false>(ReadField(record, column->field), column->width, row);
+    if (column->from != kFunction) {
+      const std::int32_t number = ReadField(record, column->field);
+      if (column->from == kGroupedNumber) {
+        AppendNumberCell<true>(number, column->width, row);
+      } else {
+        AppendNumberCell<false>(number, column->width, row);
+      }
       continue;
     }
     const std::size_t cellStart = row->size();
