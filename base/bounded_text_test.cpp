@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace veldrank {
 namespace {
@@ -69,8 +70,7 @@ TEST(BoundedTextTest, WrittenCharactersAreAppendedUpToTheRoom) {
     Text255 text = std::string(before, 'x');
     text.AppendWritten<16>([](char* to) {
       std::memset(to, '#', 16);
-      std::memcpy(to, "1234567", 7);
-      return std::size_t{7};
+      return std::string_view("1234567").copy(to, 7);
     });
     EXPECT_EQ(text.str(), (std::string(before, 'x') + "1234567").substr(0, 255)) << before;
   }
