@@ -106,6 +106,21 @@ class BoundedText {
     }
     *this += std::string_view(chars, count);
   }
+  /// Appends the characters that `write(char* to)` puts at `to` and counts,
+  /// given room for kMost of them, every one of which it may write: in place
+  /// where the room behind the text takes kMost, else through a buffer, and
+  /// then as much as fits.
+  template <std::size_t kMost, typename Write>
+  void AppendWritten(Write write) {
+    if (N - size_ >= kMost) {
+      const std::size_t count = write(chars_ + size_);
+      size_ = static_cast<std::uint16_t>(size_ + count);
+      return;
+    }
+    char buffer[kMost];
+    const std::size_t count = write(buffer);
+    *this += std::string_view(buffer, count);
+  }
   /// Keeps the first `length` characters; a longer length changes nothing.
   void truncate(std::size_t length) {
     if (length < size_) size_ = static_cast<std::uint16_t>(length);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace veldrank {
 namespace {
@@ -59,6 +61,19 @@ TEST(BoundedTextTest, ShortTextsAndBuffersAreAppendedUpToTheRoom) {
   GameName shortText("abcdefghijklmnopq");
   shortText.AppendShort(buffer, 16);
   EXPECT_EQ(shortText.str(), "abcdefghijklmnopq123");
+}
+
+// What a writer puts in place, or where the room is short through a buffer,
+// is appended as far as the room goes; the writer may use all its room.
+TEST(BoundedTextTest, WrittenCharactersAreAppendedUpToTheRoom) {
+  for (const std::size_t before : {0u, 200u, 239u, 240u, 250u, 255u}) {
+    Text255 text = std::string(before, 'x');
+    text.AppendWritten<16>([](char* to) {
+      std::memset(to, '#', 16);
+      return std::string_view("1234567").copy(to, 7);
+    });
+    EXPECT_EQ(text.str(), (std::string(before, 'x') + "1234567").substr(0, 255)) << before;
+  }
 }
 
 TEST(BoundedTextTest, CopiesHoldTheTextOnly) {

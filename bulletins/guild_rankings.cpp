@@ -127,8 +127,7 @@ void AppendGoldPiece(PlayerTable& table, std::size_t i, std::string_view colour,
   // Both amounts are 0 or more now and their sum fits: no overflow was found.
   const std::int32_t total = table.records[i].WrappedGoldTotal();
   *row += colour;
-  AppendRightAligned(NumberDigits::Grouped(total), 19, row);
-  *row += "`%";
+  AppendNumberColumn(NumberDigits::Grouped(total), 19, {}, "`%", row);
 }
 
 // The row of record i, written into *row.
@@ -145,8 +144,8 @@ void BuildGuildRow(const GuildMember& guild, bool skilled, PlayerTable& table, s
     return;
   }
   *row += style.detailColour;
-  AppendRightAligned(NumberDigits::Grouped((record.*guild.detailNumber)()), style.detailWidth, row);
-  AppendSpaces(3, row);
+  AppendNumberColumn(NumberDigits::Grouped((record.*guild.detailNumber)()), style.detailWidth, {},
+                     "   ", row);
   *row += style.nameColour;
   *row += (record.*guild.detailName)();
   *row += "`%";

@@ -70,11 +70,8 @@ void BuildColumnRow(const ColumnRanking& ranking, PlayerTable& table, std::size_
   row->clear();
   AppendNameAndNumber(table, i, NumberDigits::Grouped(record.experience()), "`%", row);
   for (const NumberColumn& column : ranking.columns) {
-    const NumberDigits number = NumberDigits::Grouped(record.ReadNumber(column.field));
-    AppendSpaces(column.width - number.size(), row);
-    *row += column.colourBefore;
-    number.AppendTo(row);
-    *row += column.colourAfter;
+    AppendNumberColumn(NumberDigits::Grouped(record.ReadNumber(column.field)), column.width,
+                       column.colourBefore, column.colourAfter, row);
   }
 }
 

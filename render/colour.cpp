@@ -371,6 +371,9 @@ std::size_t RowRenderings::CopyText(std::string_view text) {
   const std::size_t size = text.size();
   if (size != 0) std::memcpy(text_.data(), text.data(), size);
   std::memset(text_.data() + size, ' ', kBlockSlack);
+  // A backtick at the end is removed, as is one before "B": the one pass
+  // reads this "B" after it and needs no test of its own.
+  text_[size] = 'B';
   return size;
 }
 
@@ -433,52 +436,76 @@ bool RowRenderings::MakeByMarks(std::string_view text) {
 // The same, with the looking for backticks and the copying in one walk: each
 // step takes the 16 bytes from where it stands, writes them to both renderings
 // and keeps those up to the first backtick among them. Tildes and escaped
-// bytes are looked for first, over the text's blocks once.
+// bytes are looked for first, over the text's blocks once: quickly, and
+// byte by byte only for a row with a byte outside the common range.
 bool RowRenderings::MakeByBlocks(std::string_view text) {
   const std::size_t size = CopyText(text);
   const char* const chars = text_.data();
-  BlockMarks marks;
+  BlockScreen screen;
   for (std::size_t at = 0; at < size; at += 16) {
-    marks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)));
+    screen.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)));
   }
-  // A tilde sequence is the plain rendering's own pass.
-  if (marks.tilde()) return false;
-  char* const ansi = ansi_.data();
-  char* const plain = plain_.data();
+  bool escaped = screen.markup();
+  if (!screen.inRange()) {
+    BlockMarks marks;
+    for (std::size_t at = 0; at < size; at += 16) {
+      marks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)));
+    }
+    // A tilde sequence is the plain rendering's own pass.
+    if (marks.tilde()) return false;
+    escaped = marks.escaped();
+  }
+  // Places as pointers in locals: a store of a character may alias any
+  // member, which would make the compiler reload them for every character.
+  const char* from = chars;
+  const char* const end = chars + size;
+  char* const ansiStart = ansi_.data();
+  char* const plainStart = plain_.data();
+  char* ansi = ansiStart;
+  char* plain = plainStart;
   const __m128i backtick = _mm_set1_epi8(kBacktick);
-  std::size_t ansiSize = 0;
-  std::size_t plainSize = 0;
   std::size_t codes = 0;
-  std::size_t pos = 0;
-  while (pos < size) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + pos));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(ansi + ansiSize), block);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(plain + plainSize), block);
+  while (from < end) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ansi), block);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(plain), block);
     const auto backticks =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backtick)));
     if (backticks == 0) {
       // Past the text there are blanks only: no backtick is found there.
-      const std::size_t run = size - pos < 16 ? size - pos : 16;
-      ansiSize += run;
-      plainSize += run;
-      pos += run;
+      const std::size_t run = end - from < 16 ? static_cast<std::size_t>(end - from) : 16;
+      ansi += run;
+      plain += run;
+      from += run;
       continue;
     }
-    const auto run = static_cast<std::size_t>(std::countr_zero(backticks));
-    ansiSize += run;
-    plainSize += run;
-    pos += run + 2;
-    if (pos - 1 == size) break;  // a trailing backtick is removed
-    if (TakeAfterBacktick(chars[pos - 1], ansi, &ansiSize, plain, &plainSize, &codes) ==
-        AfterBacktick::kReadApart) {
-      return false;
+    const auto run = static_cast<unsigned>(std::countr_zero(backticks));
+    ansi += run;
+    plain += run;
+    from += run + 2;
+    // A trailing backtick meets the "B" that CopyText puts after the text,
+    // which gives nothing, as the renderings remove such a backtick.
+    const auto next = static_cast<unsigned char>(from[-1]);
+    std::uint64_t sequence;
+    std::memcpy(&sequence, kAnsiSequences[next].data(), sizeof sequence);
+    if (sequence != 0) {
+      // Written with the byte of room behind it: one store of 8 bytes.
+      std::memcpy(ansi, &sequence, sizeof sequence);
+      ansi += kSequenceLength;
+      ++codes;
+      continue;
     }
+    // The plain rendering looks at these again; the ANSI one skips them.
+    if (next == kBacktick || next == kTilde) return false;
+    // The ANSI rendering drops the pair, the plain one the backtick alone.
+    if (AsciiUpper(static_cast<char>(next)) != 'B') *plain++ = static_cast<char>(next);
   }
   // Where a code's tilde form would have reached past 255 the plain cut matters.
   if (size + 2 * codes > Text255::kMaxLength) return false;
   // Every character of the text but the backticks and the codes and B's after
   // them, none of which a page escapes, is in the plain rendering.
-  EndLines(ansiSize, plainSize, marks.escaped());
+  EndLines(static_cast<std::size_t>(ansi - ansiStart), static_cast<std::size_t>(plain - plainStart),
+           escaped);
   return true;
 }
 #endif

@@ -104,7 +104,7 @@ class RowRenderings {
   bool MakeByMarks(std::string_view text);
   // Each rendering's own pass into the texts below; false.
   bool MakeTwoPasses(std::string_view text);
-  // The text copied with blanks after it, which the passes may read.
+  // The text copied with a "B" and blanks after it, which the passes may read.
   std::size_t CopyText(std::string_view text);
   // The lines' ends and views, once a pass has made them.
   void EndLines(std::size_t ansiSize, std::size_t plainSize, bool escaped);

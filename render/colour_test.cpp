@@ -187,26 +187,28 @@ TEST(AppendAnsiAndPlainTest, GivesBothRenderingsAndTellsWhenThePlainLineStandsAs
 // Both forms of the one pass (16 bytes at a time, and from the row's marks)
 // give every row the two renderings' own lines, each with its CR LF, and the
 // same answer, also for a row right after a longer one; rows of any length
-// with codes, backticks, tildes and escaped bytes anywhere.
+// with codes, backticks, tildes and escaped bytes anywhere, and rows whose
+// every byte is in the common range, with and without markup.
 TEST(RowRenderingsTest, BothFormsGiveTheRenderingsLinesWithTheirEnds) {
   std::mt19937 random(1225);
-  const std::string alphabet = "ab `1%B~<&\xC4\x1A";
-  RowRenderings blocks;
-  RowRenderings marks;
-  for (int round = 0; round < 4000; ++round) {
-    const std::size_t size = round < 300 ? static_cast<std::size_t>(round) : random() % 300;
-    std::string row;
-    for (std::size_t i = 0; i < size; ++i) row += alphabet[random() % alphabet.size()];
-    std::string ansi;
-    std::string plain;
-    const bool asItStands = AppendAnsiAndPlain(row, &ansi, &plain);
-    EXPECT_EQ(ansi, RenderAnsi(row).str()) << row;
-    EXPECT_EQ(plain, RenderPlain(row).str()) << row;
-    EXPECT_EQ(blocks.Make(row), asItStands) << row;
-    EXPECT_EQ(marks.MakeByMarksForTesting(row), asItStands) << row;
-    for (const RowRenderings* lines : {&blocks, &marks}) {
-      EXPECT_EQ(lines->ansiLine(), ansi + "\r\n") << row;
-      EXPECT_EQ(lines->plainLine(), plain + "\r\n") << row;
+  for (const std::string alphabet : {"ab `1%B~<&\xC4\x1A", "ab `1%Bx}", "ab `1%B&"}) {
+    RowRenderings blocks;
+    RowRenderings marks;
+    for (int round = 0; round < 4000; ++round) {
+      const std::size_t size = round < 300 ? static_cast<std::size_t>(round) : random() % 300;
+      std::string row;
+      for (std::size_t i = 0; i < size; ++i) row += alphabet[random() % alphabet.size()];
+      std::string ansi;
+      std::string plain;
+      const bool asItStands = AppendAnsiAndPlain(row, &ansi, &plain);
+      EXPECT_EQ(ansi, RenderAnsi(row).str()) << row;
+      EXPECT_EQ(plain, RenderPlain(row).str()) << row;
+      EXPECT_EQ(blocks.Make(row), asItStands) << row;
+      EXPECT_EQ(marks.MakeByMarksForTesting(row), asItStands) << row;
+      for (const RowRenderings* lines : {&blocks, &marks}) {
+        EXPECT_EQ(lines->ansiLine(), ansi + "\r\n") << row;
+        EXPECT_EQ(lines->plainLine(), plain + "\r\n") << row;
+      }
     }
   }
 }

@@ -64,15 +64,33 @@ Text255 PadToWidth(std::string_view text, std::uint8_t width, char fill) {
 }
 
 template <bool kGrouped>
-void NumberDigits::Write(std::int32_t number) {
+std::size_t NumberDigits::WriteAt(std::int32_t number, char* to) {
   // The magnitude is taken unsigned, so that the lowest number has one too.
   std::uint32_t magnitude =
       number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
+  const std::size_t sign = number < 0 ? 1u : 0u;
+  // Stays for a negative number; the first digit is written over it otherwise.
+  to[0] = '-';
+  // One group of up to three digits, as most numbers of a row are.
+  if (magnitude < 1000) {
+    const char* const digits = kThreeDigits[magnitude].data();
+    char* const at = to + sign;
+    if (magnitude >= 100) {
+      std::memcpy(at, digits, 3);
+      return sign + 3;
+    }
+    if (magnitude >= 10) {
+      std::memcpy(at, digits + 1, 2);
+      return sign + 2;
+    }
+    *at = digits[2];
+    return sign + 1;
+  }
   const std::size_t count = DigitCount(magnitude);
   const std::size_t commas = kGrouped ? (count - 1) / 3 : 0;
-  size_ = static_cast<std::uint8_t>((number < 0 ? 1u : 0u) + count + commas);
+  const std::size_t size = sign + count + commas;
   // From the last group of three back, then the first group's one to three digits.
-  char* at = chars_ + size_;
+  char* at = to + size;
   while (magnitude >= 1000) {
     at -= 3;
     std::memcpy(at, kThreeDigits[magnitude % 1000].data(), 3);
@@ -87,11 +105,11 @@ void NumberDigits::Write(std::int32_t number) {
   } else {
     at[-1] = digits[2];
   }
-  if (number < 0) chars_[0] = '-';
+  return size;
 }
 
-template void NumberDigits::Write<false>(std::int32_t number);
-template void NumberDigits::Write<true>(std::int32_t number);
+template std::size_t NumberDigits::WriteAt<false>(std::int32_t number, char* to);
+template std::size_t NumberDigits::WriteAt<true>(std::int32_t number, char* to);
 
 Text255 NumberText(std::int32_t number) { return Text255(NumberDigits::Plain(number).view()); }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/bounded_text.h"
@@ -28,28 +29,39 @@ class NumberDigits {
   /// The shortest decimal form, with a leading minus sign when negative.
   static NumberDigits Plain(std::int32_t number) {
     NumberDigits digits;
-    digits.Write<false>(number);
+    digits.size_ = static_cast<std::uint8_t>(WriteAt<false>(number, digits.chars_));
     return digits;
   }
   /// Plain with a comma between groups of three digits; never a comma after the sign.
   static NumberDigits Grouped(std::int32_t number) {
     NumberDigits digits;
-    digits.Write<true>(number);
+    digits.size_ = static_cast<std::uint8_t>(WriteAt<true>(number, digits.chars_));
     return digits;
   }
+
+  /// The most characters of a number's text.
+  static constexpr std::size_t kLongest = 14;
+  /// Writes Plain's characters (kGrouped: Grouped's) at `to`, which has room
+  /// for kLongest, and gives their number: for a row that takes them in place.
+  template <bool kGrouped>
+  static std::size_t WriteAt(std::int32_t number, char* to);
 
   std::string_view view() const { return {chars_, size_}; }
   int size() const { return size_; }
   /// Appends the text to `text`, as much as fits.
   void AppendTo(Text255* text) const { text->AppendShort(chars_, size_); }
+  /// Copies the text to `to`, which has room for kShortCopy characters (all
+  /// of which are written), and gives the place after it.
+  char* CopyTo(char* to) const {
+    std::memcpy(to, chars_, sizeof chars_);
+    return to + size_;
+  }
 
  private:
-  template <bool kGrouped>
-  void Write(std::int32_t number);
-
   // Written from the right once the length is known; the characters behind
   // the text are copied along by AppendTo and never read.
   char chars_[Text255::kShortCopy] = {};
+  static_assert(kLongest <= Text255::kShortCopy);
   std::uint8_t size_ = 0;
 };
 
@@ -93,10 +105,35 @@ inline void AppendRightAligned(std::string_view value, int width, Text255* text)
   *text += value;
 }
 
+/// AppendRightAligned of the number's digits with `before` between the
+/// blanks and the digits and `after` behind them. Written into the text's
+/// room in one go where the width and the pieces around the digits (colour
+/// codes, a few blanks) are short, as a row's columns are.
+inline void AppendNumberColumn(const NumberDigits& value, int width, std::string_view before,
+                               std::string_view after, Text255* text) {
+  constexpr int kWidest = 32;
+  constexpr std::size_t kLongestPiece = 4;
+  if (width > kWidest || before.size() > kLongestPiece || after.size() > kLongestPiece) {
+    AppendSpaces(width - value.size(), text);
+    *text += before;
+    value.AppendTo(text);
+    *text += after;
+    return;
+  }
+  constexpr std::size_t kMost = kWidest + 2 * kLongestPiece + Text255::kShortCopy;
+  text->AppendWritten<kMost>([&value, width, before, after](char* to) {
+    std::memset(to, ' ', kWidest);
+    char* at = to + (width > value.size() ? width - value.size() : 0);
+    for (const char c : before) *at++ = c;
+    at = value.CopyTo(at);
+    for (const char c : after) *at++ = c;
+    return static_cast<std::size_t>(at - to);
+  });
+}
+
 /// AppendRightAligned for a number's digits.
 inline void AppendRightAligned(const NumberDigits& value, int width, Text255* text) {
-  AppendSpaces(width - value.size(), text);
-  value.AppendTo(text);
+  AppendNumberColumn(value, width, {}, {}, text);
 }
 
 /// The text with a-z turned into A-Z; every other character unchanged.

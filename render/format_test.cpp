@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,10 @@ TEST(NumberTextTest, GivesPlainAndGroupedDecimals) {
       {999999999, "999999999", "999,999,999"},
       {1000000000, "1000000000", "1,000,000,000"},
       {-1000000000, "-1000000000", "-1,000,000,000"},
+      {-1, "-1", "-1"},
+      {-10, "-10", "-10"},
+      {-99, "-99", "-99"},
+      {-999, "-999", "-999"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NumberText(c.number).str(), c.plain);
@@ -123,6 +128,35 @@ TEST(NumberTextTest, GivesPlainAndGroupedDecimals) {
     EXPECT_EQ(plain.size(), static_cast<int>(c.plain.size()));
     EXPECT_EQ(grouped.view(), c.grouped);
     EXPECT_EQ(grouped.size(), static_cast<int>(c.grouped.size()));
+  }
+}
+
+// Random numbers of every size and both signs, and each power of ten and its
+// neighbours: the decimal text, and with commas every three digits from the
+// right, as written into a buffer of their own.
+TEST(NumberDigitsTest, RandomNumbersGiveTheirDecimalText) {
+  std::mt19937 random(20261225);
+  std::vector<std::int32_t> numbers;
+  for (std::int64_t power = 1; power <= 1000000000; power *= 10) {
+    for (const std::int64_t n : {power - 1, power, power + 1}) {
+      numbers.push_back(static_cast<std::int32_t>(n));
+      numbers.push_back(static_cast<std::int32_t>(-n));
+    }
+  }
+  for (int i = 0; i < 20000; ++i) {
+    // A random magnitude of 1 to 31 bits.
+    const auto bits = static_cast<int>(random() % 31) + 1;
+    const auto n = static_cast<std::int32_t>(random() & ((1u << bits) - 1));
+    numbers.push_back(random() % 2 == 0 ? n : -n);
+  }
+  for (const std::int32_t n : numbers) {
+    const std::string plain = std::to_string(n);
+    std::string grouped = plain;
+    const std::size_t digitsFrom = n < 0 ? 1 : 0;
+    for (std::size_t at = grouped.size(); at > digitsFrom + 3; at -= 3) grouped.insert(at - 3, ",");
+    char buffer[NumberDigits::kLongest];
+    EXPECT_EQ(std::string(buffer, NumberDigits::WriteAt<false>(n, buffer)), plain);
+    EXPECT_EQ(std::string(buffer, NumberDigits::WriteAt<true>(n, buffer)), grouped);
   }
 }
 
@@ -145,6 +179,33 @@ TEST(NumberDigitsTest, AppendsUpToTheTextsRoomAndRightAligns) {
     Text255 text = "ab";
     AppendRightAligned(NumberDigits::Grouped(c.number), c.width, &text);
     EXPECT_EQ(text.str(), "ab" + c.aligned) << c.number << "/" << c.width;
+  }
+}
+
+// Blanks, the piece before, the digits and the piece after, as four appends
+// would make them, wherever the text's room ends: in one write for short
+// pieces and widths, and for long ones too.
+TEST(NumberDigitsTest, NumberColumnsAreTheirPiecesAppendedInTurn) {
+  struct Case {
+    std::int32_t number;
+    int width;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {{1234, 7, "", "`%"},     {-2147483647 - 1, 17, "`!", "`6"},
+                        {5, 11, "`%", "   "},    {1234567, 2, "", ""},
+                        {0, 32, "`0`%", "`%`%"}, {42, 33, "", "`%"},
+                        {42, 8, "`!`@`#", "`%"}, {-7, 8, "`%", "`!    "}};
+  for (const Case& c : cases) {
+    const NumberDigits digits = NumberDigits::Grouped(c.number);
+    const std::string blanks(c.width > digits.size() ? c.width - digits.size() : 0, ' ');
+    const std::string column = blanks + c.before + std::string(digits.view()) + c.after;
+    for (std::size_t before = 180; before <= 255; ++before) {
+      Text255 text = std::string(before, 'x');
+      AppendNumberColumn(digits, c.width, c.before, c.after, &text);
+      EXPECT_EQ(text.str(), (std::string(before, 'x') + column).substr(0, 255))
+          << c.number << "/" << c.width << "/" << before;
+    }
   }
 }
 

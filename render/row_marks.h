@@ -2,9 +2,9 @@
 // as bits, and whether it holds a tilde or a byte that a page does not show as
 // it stands, so that the one-pass rendering copies the runs between backticks
 // whole instead of looking at each byte (the form for targets without SSE2).
-// Where the compiler has SSE2 (every x86-64 target), BlockMarks tells the
-// tildes and escaped bytes of blocks of 16, and the rendering finds the
-// backticks itself as it copies.
+// Where the compiler has SSE2 (every x86-64 target), BlockScreen and, for
+// the rows it does not clear, BlockMarks tell the tildes and escaped bytes of
+// blocks of 16, and the rendering finds the backticks itself as it copies.
 #ifndef VELDRANK_RENDER_ROW_MARKS_H_
 #define VELDRANK_RENDER_ROW_MARKS_H_
 
@@ -66,6 +66,31 @@ class BlockMarks {
  private:
   __m128i tildes_ = _mm_setzero_si128();
   __m128i escapes_ = _mm_setzero_si128();
+};
+
+/// The quick look a row gets first: whether blocks of 16 bytes hold only
+/// bytes from ' ' to '}' (so no tilde and, markup apart, nothing a page
+/// escapes), and whether they hold markup ('<', '>', '&'). Only where a byte
+/// falls outside that range does BlockMarks tell what it is.
+class BlockScreen {
+ public:
+  void Add(__m128i block) {
+    // Less ' ', unsigned: the range is 0 to 0x5D, every other byte above.
+    highest_ = _mm_max_epu8(highest_, _mm_sub_epi8(block, _mm_set1_epi8(' ')));
+    markup_ = _mm_or_si128(
+        markup_,
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>')),
+                     _mm_cmpeq_epi8(block, _mm_set1_epi8('&'))));
+  }
+  bool inRange() const {
+    const __m128i top = _mm_set1_epi8('}' - ' ');
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(highest_, top), top)) == 0xFFFF;
+  }
+  bool markup() const { return _mm_movemask_epi8(markup_) != 0; }
+
+ private:
+  __m128i highest_ = _mm_setzero_si128();
+  __m128i markup_ = _mm_setzero_si128();
 };
 #endif
 

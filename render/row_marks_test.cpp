@@ -51,8 +51,31 @@ std::vector<RowMarks> BothForms(const std::string& padded, std::size_t size) {
   return forms;
 }
 
+#if defined(__SSE2__)
+// BlockScreen over the text's blocks: in range exactly where every byte is
+// from ' ' to '}', and then its markup answer is the marks' escaped one.
+void ExpectScreenAgrees(const std::string& padded, std::size_t size) {
+  const std::string text = padded.substr(0, size);
+  BlockScreen screen;
+  for (std::size_t at = 0; at < size; at += 16) {
+    screen.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(padded.data() + at)));
+  }
+  bool inRange = true;
+  for (const char c : text) inRange = inRange && c >= ' ' && c <= '}';
+  EXPECT_EQ(screen.inRange(), inRange) << text;
+  EXPECT_EQ(screen.markup(), text.find_first_of("<>&") != std::string::npos) << text;
+  if (screen.inRange()) {
+    EXPECT_FALSE(Expected(text).tilde) << text;
+    EXPECT_EQ(screen.markup(), Expected(text).escaped) << text;
+  }
+}
+#else
+void ExpectScreenAgrees(const std::string& /*padded*/, std::size_t /*size*/) {}
+#endif
+
 // Every byte value, at every place of a block and on both sides of a block's
-// and a word's edge, is marked as the definition says, in both forms.
+// and a word's edge, is marked as the definition says, in both forms, and
+// screened as BlockScreen says.
 TEST(RowMarksTest, EveryByteAtEveryPlace) {
   for (const std::size_t size : {1, 15, 16, 17, 63, 64, 65, 130, 255}) {
     for (int byte = 0; byte < 256; ++byte) {
@@ -62,6 +85,7 @@ TEST(RowMarksTest, EveryByteAtEveryPlace) {
         for (const RowMarks& marks : BothForms(Padded(text), size)) {
           ExpectSame(marks, Expected(text), text);
         }
+        ExpectScreenAgrees(Padded(text), size);
       }
     }
   }
@@ -72,7 +96,7 @@ TEST(RowMarksTest, EveryByteAtEveryPlace) {
 // never count, nor does a text's own end.
 TEST(RowMarksTest, RandomTextsGiveTheSameMarks) {
   std::mt19937 random(20261225);
-  const std::string alphabet = "ab `~<>&%1\x7F\x80\xC4\x1F";
+  const std::string alphabet = "ab `~}<>&%1\x7F\x80\xC4\x1F";
   for (int round = 0; round < 3000; ++round) {
     const std::size_t size = random() % 256;
     std::string text;
@@ -80,6 +104,7 @@ TEST(RowMarksTest, RandomTextsGiveTheSameMarks) {
     for (const RowMarks& marks : BothForms(Padded(text), size)) {
       ExpectSame(marks, Expected(text), text);
     }
+    ExpectScreenAgrees(Padded(text), size);
   }
   for (const RowMarks& marks : BothForms(Padded(""), 0)) ExpectSame(marks, RowMarks{}, "");
 }

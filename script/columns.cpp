@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "base/text.h"
 #include "bulletins/mastered.h"
@@ -16,18 +18,6 @@ namespace {
 
 bool Cell(std::string_view text, ColourText* row) {
   *row += text;
-  return true;
-}
-
-template <NumberField kField>
-bool Grouped(const CellSource& source, ColourText* row) {
-  AppendGroupedNumber(source.record.ReadNumber(kField), row);
-  return true;
-}
-
-template <NumberField kField>
-bool Plain(const CellSource& source, ColourText* row) {
-  AppendNumberText(source.record.ReadNumber(kField), row);
   return true;
 }
 
@@ -68,70 +58,126 @@ bool Mastered(const CellSource& source, ColourText* row) {
 }
 
 using enum CellForm;
+using enum CellValue;
+
+// The catalogue's three kinds of entry: a number cell, grouped or not, and
+// one made by a function of its own.
+constexpr Column GroupedColumn(std::string_view word, std::string_view header, int blanks,
+                               std::uint8_t width, NumberField field) {
+  return {word, header, blanks, width, kPadded, kGroupedNumber, field, nullptr};
+}
+constexpr Column NumberColumn(std::string_view word, std::string_view header, int blanks,
+                              std::uint8_t width, NumberField field) {
+  return {word, header, blanks, width, kPadded, kNumber, field, nullptr};
+}
+constexpr Column FunctionColumn(std::string_view word, std::string_view header, int blanks,
+                                std::uint8_t width, CellForm form,
+                                bool (*value)(const CellSource&, ColourText*)) {
+  return {word, header, blanks, width, form, kFunction, {}, value};
+}
 
 // The columns in the order of the catalogue; the visible width of a header
 // (text without colour code, plus its blanks) differs from its cell's width
 // for a few of them, which then stand offset against their heads.
 constexpr std::array<Column, 34> kColumnCatalogue = {{
-    {"NAME", "NAME", 16, 20, kPadded, PlayerName},
-    {"EXPERIENCE", "EXPERIENCE", 5, 15, kPadded, Grouped<kExperienceField>},
-    {"KILLS", "`0KILLS", 3, 8, kPadded, Grouped<kKillsField>},
-    {"CHARM", "`#CHARM", 3, 8, kPadded, Grouped<kCharmField>},
-    {"LEVEL", "`%LEVEL", 3, 8, kPadded, Plain<kLevelField>},
-    {"GOLD", "`6GOLD IN HAND", 5, 17, kPadded, Grouped<kGoldField>},
-    {"BANK", "`$GOLD IN BANK", 5, 17, kPadded, Grouped<kBankField>},
-    {"ALLGOLD", "`$TOTAL GOLD", 5, 15, kPadded, TotalGold},
-    {"KIDS", "`!KIDS", 3, 8, kPadded, Grouped<kKidsField>},
-    {"LAYS", "`@LAYS", 3, 8, kPadded, Grouped<kLaysField>},
-    {"WEAPON", "`@WEAPON", 15, 21, kPadded, Name<kWeaponNameOffset>},
-    {"ARMOUR", "`!ARMOUR", 15, 21, kPadded, Name<kArmourNameOffset>},
-    {"DEFENSE", "`9DEFENSE", 3, 9, kPadded, Grouped<kDefenseField>},
-    {"DEFENCE", "`9DEFENSE", 3, 9, kPadded, Grouped<kDefenseField>},
-    {"STRENGTH", "`@ATTACK", 3, 10, kPadded, Grouped<kStrengthField>},
-    {"HITPOINTS", "`@HITPTS", 3, 9, kPadded, Grouped<kHitPointsField>},
-    {"HITMAX", "`!HITMAX", 3, 9, kPadded, Grouped<kHitMaxField>},
-    {"MASTERED", "MASTERED", 2, 10, kAsItStands, Mastered},
-    {"GEMS", "`#GEMS", 4, 8, kPadded, Grouped<kGemsField>},
-    {"WEAPNUM", "`#WEAP#", 3, 8, kPadded, Plain<kWeaponNumberField>},
-    {"ARMORNUM", "`#ARM#", 3, 7, kPadded, Plain<kArmourNumberField>},
-    {"FOREST", "`#FOREST", 3, 8, kPadded, Grouped<kForestFightsField>},
-    {"HUMAN", "`#HUMAN", 4, 8, kPadded, Grouped<kHumanFightsField>},
-    {"GENDER", "`#GENDER", 2, 8, kPadded,
-     [](const CellSource& s, ColourText* row) {
-       return Cell(s.record.sex() == 5 ? "Female" : "Male", row);
-     }},
-    {"STATUS", "`#STATUS", 2, 8, kPadded,
-     [](const CellSource& s, ColourText* row) {
-       return Cell(s.record.dead() == 5 ? "Dead" : "Alive", row);
-     }},
-    {"WINS", "`#GAMES", 3, 8, kPadded, Grouped<kWinsField>},
-    {"HORSE", "`#HORSE", 3, 8, kPadded,
-     [](const CellSource& s, ColourText* row) {
-       return Cell(s.record.horse() == 1 ? "Yes " : "No ", row);
-     }},
-    {"INN", "`#INN", 3, 6, kPadded,
-     [](const CellSource& s, ColourText* row) {
-       return Cell(s.record.inInn() == 5 ? "Yes " : "No ", row);
-     }},
-    {"BARDSONG", "`#BARD", 3, 8, kPadded,
-     [](const CellSource& s, ColourText* row) {
-       return Cell(s.record.heardBard() == 5 ? "Yes " : "No ", row);
-     }},
-    {"CLASS", "`#CLASS", 3, 8, kPadded, ClassName},
-    {"LASTTIME", "`#LAST ON", 2, 9, kPadded, Plain<kLastTimeField>},
-    {"ONLINE", "`#ONLINE", 2, 8, kPadded,
-     [](const CellSource& s, ColourText* row) {
-       return Cell(s.record.online() != 0 ? "Yes" : "No ", row);
-     }},
-    {"SPIRITS", "`#SPIRITS", 2, 9, kPadded,
-     [](const CellSource& s, ColourText* row) {
-       return Cell(s.record.spirits() != 0 ? "Yes" : "No ", row);
-     }},
-    {"WEIRD", "`#WEIRD", 2, 7, kPadded,
-     [](const CellSource& s, ColourText* row) {
-       return Cell(s.record.weird() == 5 ? "Yes" : "No ", row);
-     }},
+    FunctionColumn("NAME", "NAME", 16, 20, kPadded, PlayerName),
+    GroupedColumn("EXPERIENCE", "EXPERIENCE", 5, 15, kExperienceField),
+    GroupedColumn("KILLS", "`0KILLS", 3, 8, kKillsField),
+    GroupedColumn("CHARM", "`#CHARM", 3, 8, kCharmField),
+    NumberColumn("LEVEL", "`%LEVEL", 3, 8, kLevelField),
+    GroupedColumn("GOLD", "`6GOLD IN HAND", 5, 17, kGoldField),
+    GroupedColumn("BANK", "`$GOLD IN BANK", 5, 17, kBankField),
+    FunctionColumn("ALLGOLD", "`$TOTAL GOLD", 5, 15, kPadded, TotalGold),
+    GroupedColumn("KIDS", "`!KIDS", 3, 8, kKidsField),
+    GroupedColumn("LAYS", "`@LAYS", 3, 8, kLaysField),
+    FunctionColumn("WEAPON", "`@WEAPON", 15, 21, kPadded, Name<kWeaponNameOffset>),
+    FunctionColumn("ARMOUR", "`!ARMOUR", 15, 21, kPadded, Name<kArmourNameOffset>),
+    GroupedColumn("DEFENSE", "`9DEFENSE", 3, 9, kDefenseField),
+    GroupedColumn("DEFENCE", "`9DEFENSE", 3, 9, kDefenseField),
+    GroupedColumn("STRENGTH", "`@ATTACK", 3, 10, kStrengthField),
+    GroupedColumn("HITPOINTS", "`@HITPTS", 3, 9, kHitPointsField),
+    GroupedColumn("HITMAX", "`!HITMAX", 3, 9, kHitMaxField),
+    FunctionColumn("MASTERED", "MASTERED", 2, 10, kAsItStands, Mastered),
+    GroupedColumn("GEMS", "`#GEMS", 4, 8, kGemsField),
+    NumberColumn("WEAPNUM", "`#WEAP#", 3, 8, kWeaponNumberField),
+    NumberColumn("ARMORNUM", "`#ARM#", 3, 7, kArmourNumberField),
+    GroupedColumn("FOREST", "`#FOREST", 3, 8, kForestFightsField),
+    GroupedColumn("HUMAN", "`#HUMAN", 4, 8, kHumanFightsField),
+    FunctionColumn("GENDER", "`#GENDER", 2, 8, kPadded,
+                   [](const CellSource& s, ColourText* row) {
+                     return Cell(s.record.sex() == 5 ? "Female" : "Male", row);
+                   }),
+    FunctionColumn("STATUS", "`#STATUS", 2, 8, kPadded,
+                   [](const CellSource& s, ColourText* row) {
+                     return Cell(s.record.dead() == 5 ? "Dead" : "Alive", row);
+                   }),
+    GroupedColumn("WINS", "`#GAMES", 3, 8, kWinsField),
+    FunctionColumn("HORSE", "`#HORSE", 3, 8, kPadded,
+                   [](const CellSource& s, ColourText* row) {
+                     return Cell(s.record.horse() == 1 ? "Yes " : "No ", row);
+                   }),
+    FunctionColumn("INN", "`#INN", 3, 6, kPadded,
+                   [](const CellSource& s, ColourText* row) {
+                     return Cell(s.record.inInn() == 5 ? "Yes " : "No ", row);
+                   }),
+    FunctionColumn("BARDSONG", "`#BARD", 3, 8, kPadded,
+                   [](const CellSource& s, ColourText* row) {
+                     return Cell(s.record.heardBard() == 5 ? "Yes " : "No ", row);
+                   }),
+    FunctionColumn("CLASS", "`#CLASS", 3, 8, kPadded, ClassName),
+    NumberColumn("LASTTIME", "`#LAST ON", 2, 9, kLastTimeField),
+    FunctionColumn("ONLINE", "`#ONLINE", 2, 8, kPadded,
+                   [](const CellSource& s, ColourText* row) {
+                     return Cell(s.record.online() != 0 ? "Yes" : "No ", row);
+                   }),
+    FunctionColumn("SPIRITS", "`#SPIRITS", 2, 9, kPadded,
+                   [](const CellSource& s, ColourText* row) {
+                     return Cell(s.record.spirits() != 0 ? "Yes" : "No ", row);
+                   }),
+    FunctionColumn("WEIRD", "`#WEIRD", 2, 7, kPadded,
+                   [](const CellSource& s, ColourText* row) {
+                     return Cell(s.record.weird() == 5 ? "Yes" : "No ", row);
+                   }),
 }};
+
+// Room for a number cell written in place: "`!" and blanks for the widest
+// cell, over which the number's text is written.
+constexpr std::size_t kNumberCellBlanks = 32;
+static_assert(kNumberCellBlanks >= NumberDigits::kLongest);
+
+constexpr bool NumberCellsFit() {
+  for (const Column& column : kColumnCatalogue) {
+    if (column.from != kFunction && column.width > kNumberCellBlanks) return false;
+  }
+  return true;
+}
+static_assert(NumberCellsFit());
+
+// A number read from the record: the field widths the catalogue holds are
+// given to the read as constants, which then reads no byte at a time.
+std::int32_t ReadField(const PlayerRecord& record, NumberField field) {
+  switch (field.width) {
+    case 2:
+      return record.ReadNumber({field.offset, 2, field.isSigned});
+    case 4:
+      return record.ReadNumber({field.offset, 4, field.isSigned});
+    default:
+      return record.ReadNumber(field);
+  }
+}
+
+// "`!" and the column's number cut or filled with blanks to the cell width,
+// written into the row in place.
+template <bool kGrouped>
+void AppendNumberCell(std::int32_t number, std::uint8_t width, ColourText* row) {
+  row->AppendWritten<2 + kNumberCellBlanks>([number, width](char* to) {
+    to[0] = '`';
+    to[1] = '!';
+    std::memset(to + 2, ' ', kNumberCellBlanks);
+    NumberDigits::WriteAt<kGrouped>(number, to + 2);
+    return std::size_t{2} + width;
+  });
+}
 
 }  // namespace
 
@@ -188,6 +234,15 @@ void BuildScriptRow(PlayerTable& table, int n, const std::vector<const Column*>&
   *row += "`2";
   const CellSource source{table, index, record, CheckGoldTotal(table, n)};
   for (const Column* column : columns) {
+    if (column->from != kFunction) {
+      const std::int32_t number = ReadField(record, column->field);
+      if (column->from == kGroupedNumber) {
+        AppendNumberCell<true>(number, column->width, row);
+      } else {
+        AppendNumberCell<false>(number, column->width, row);
+      }
+      continue;
+    }
     const std::size_t cellStart = row->size();
     if (column->form == kPadded) *row += "`!";
     const std::size_t valueStart = row->size();

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "base/bounded_text.h"
+#include "gamedata/player_record.h"
 
 namespace veldrank {
 
-struct PlayerRecord;
 struct PlayerTable;
 
 /// How a column's value goes into the row.
@@ -34,12 +34,24 @@ struct CellSource {
   bool goldOverflow;
 };
 
+/// Where a cell's value comes from.
+enum class CellValue : std::uint8_t {
+  /// The record's `field`, as NumberDigits::Plain writes it.
+  kNumber,
+  /// The record's `field`, as NumberDigits::Grouped writes it.
+  kGroupedNumber,
+  /// The column's `value` function.
+  kFunction,
+};
+
 struct Column {
   std::string_view word;
   std::string_view header;
   int blanksAfterHeader;
   std::uint8_t width;
   CellForm form;
+  CellValue from;
+  NumberField field;
   /// Appends the cell's value to `row`; false, with nothing appended, when the
   /// column adds nothing to this row.
   bool (*value)(const CellSource& source, ColourText* row);

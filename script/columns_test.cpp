@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -230,6 +231,29 @@ TEST(ColumnOverflowTest, CutsHeaderAndRowAt255Characters) {
   ASSERT_EQ(row.size(), 255u);
   EXPECT_EQ(ScriptRow(table, 0, "NAME,NAME,NAME,NAME,NAME,NAME,NAME,NAME,NAME,NAME,NAME,NAME,"),
             row);
+}
+
+// Number cells wherever the row's end falls in them, grouped or not: the
+// cells as padded, the row cut at 255, its trailing blanks trimmed and "`%"
+// added as far as it fits.
+TEST(ColumnOverflowTest, NumberCellsAreCutWhereverTheRowEnds) {
+  PlayerSpec player = Bob();
+  player.gold = 1234567;
+  PlayerTable table = Table({player});
+  for (const auto& [word, cell] :
+       {std::pair{"LEVEL,", "`!-3" + Blanks(6)}, std::pair{"GOLD,", "`!1,234,567" + Blanks(8)}}) {
+    for (int count = 1; count < 40; ++count) {
+      std::string columns;
+      std::string row = "  `0D `2";
+      for (int i = 0; i < count; ++i) {
+        columns += word;
+        row += cell;
+      }
+      row = row.substr(0, 255);
+      row = (row.substr(0, row.find_last_not_of(' ') + 1) + "`%").substr(0, 255);
+      EXPECT_EQ(ScriptRow(table, 0, columns), row) << word << count;
+    }
+  }
 }
 
 }  // namespace
