@@ -219,6 +219,11 @@ TYPED_TEST(FileSystemContractTest, AnyNamedFindsAnyOfSeveralNamesInAnyLetterCase
       {{this->Dos("BBS/BULL/TOP.ANX"), this->Dos("BBS/BULL/TOP.ASX")}, true},
       {{this->Dos("Bbs/bull/top.asx")}, true},
       {{this->Dos("BBS/BULL/TOP.ANX"), this->Dos("BBS/BULL/TOP.htX")}, false},
+      // A name of the same length and last character, which is not there.
+      {{this->Dos("BBS/BULL/TAP.ASX")}, false},
+      // The folder written once with backslashes and a drive, once with slashes.
+      {{this->Dos("Bbs/bull/TOP.ANX"), this->Slashed("Bbs/bull/TOP.ASX")}, true},
+      {{this->Slashed("Bbs/bull/TOP.ANX"), this->Dos("Bbs/bull/TOP.HTX")}, false},
       {{this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/ZZ.ANX")}, true},
       {{this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/TOP.ASX")}, false},
       {{}, false},

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -265,16 +266,21 @@ bool CaseBlindPaths::AnyInFolder(const std::string& path,
   }
   std::size_t entries = 0;
   bool found = false;
-  // The lengths of the names, as bits: most entries have none of them.
+  // The lengths of the names and their last characters in lower case, as
+  // bits: most entries have none of them, and the files beside the ones
+  // looked for (a lock's "X", a temporary file's "$") none of the last.
   std::uint64_t lengths = 0;
+  std::bitset<256> lastCharacters;
   for (const std::string_view name : names) {
     lengths |= name.size() < 64 ? std::uint64_t{1} << name.size() : std::uint64_t{1} << 63;
+    if (!name.empty()) lastCharacters.set(static_cast<unsigned char>(AsciiLower(name.back())));
   }
   *error = ForEachEntry(
       path,
       [&](std::string_view entry) {
         const std::size_t length = entry.size() < 64 ? entry.size() : 63;
-        if ((lengths >> length & 1) != 0) {
+        if ((lengths >> length & 1) != 0 &&
+            lastCharacters.test(static_cast<unsigned char>(AsciiLower(entry.back())))) {
           found = std::any_of(names.begin(), names.end(), [entry](std::string_view name) {
             return entry.size() == name.size() && EqualIgnoringAsciiCase(entry, name);
           });
