@@ -23,8 +23,6 @@ std::string_view FolderOf(std::string_view path) {
   return {};
 }
 
-std::string_view LastNameOf(std::string_view path) { return path.substr(FolderOf(path).size()); }
-
 // Numbered temporary names tried when other programs are writing the first.
 constexpr int kNumberedTemporaries = 4;
 
@@ -140,14 +138,14 @@ std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
   std::string target;
   FileAttributes attributes;
   const int found = Lookup(path, &target, &attributes);
-  const std::string_view name = LastNameOf(target);
+  const std::string_view folder = FolderOf(target);
+  const std::string_view name = std::string_view(target).substr(folder.size());
   if (found == EISDIR || name.empty() || name == "." || name == "..") {
     *error = EISDIR;
     return nullptr;
   }
   const FileAttributes* like = found == 0 ? &attributes : nullptr;
   // The stem, then the end of each number tried, in one text.
-  const std::string_view folder = FolderOf(target);
   std::string temporary;
   temporary.reserve(folder.size() +
                     (options.temporaryName.empty() ? name.size() : options.temporaryName.size()) +

@@ -84,7 +84,14 @@ std::optional<std::string> ScanCaseBlind(const std::string& path, std::string_vi
 // The parts of a mapped text joined onto its root with one separator each,
 // the final one kept: each run of separators made one.
 void Collapse(std::string* host) {
-  if (host->find("//") == std::string::npos) return;  // as most paths are
+  // Most paths have no run. It is looked for in a loop without an early end,
+  // over bytes, which the compiler does many bytes at a time.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(host->data());
+  unsigned char run = 0;
+  for (std::size_t i = 1; i < host->size(); ++i) {
+    run |= static_cast<unsigned char>((bytes[i] == '/') & (bytes[i - 1] == '/'));
+  }
+  if (run == 0) return;
   const auto end =
       std::unique(host->begin(), host->end(), [](char a, char b) { return a == '/' && b == '/'; });
   host->erase(end, host->end());

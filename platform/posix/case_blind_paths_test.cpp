@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "platform/dos_path.h"
 #include "platform/posix/host_calls.h"
 #include "testing/host_files_for_tests.h"
 #include "testing/temp_dir.h"
@@ -39,6 +40,30 @@ TEST(CaseBlindPathsTest, AsGivenMapsTheTextAndDropsEmptyParts) {
       {"./a/../b", "./a/../b"},
   };
   for (const Case& c : cases) EXPECT_EQ(CaseBlindPaths::AsGiven(c.dos), c.host) << c.dos;
+}
+
+// The same over random texts of separators, letters, drives and full stops,
+// of every length up to past the widths a compiler's loop takes at a time:
+// the text mapped, then every run of separators made one.
+TEST(CaseBlindPathsTest, AsGivenMakesEveryRunOfSeparatorsOne) {
+  constexpr std::string_view kBytes = "\\/aZ.:C";
+  std::mt19937 pick(2026);
+  std::string reused;
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 70)(pick);
+    for (std::size_t i = 0; i < length; ++i) {
+      text += kBytes[std::uniform_int_distribution<std::size_t>(0, kBytes.size() - 1)(pick)];
+    }
+    std::string expected;
+    for (const char c : WithoutDrive(text)) {
+      const char mapped = c == '\\' ? '/' : c;
+      if (mapped != '/' || !expected.ends_with('/')) expected += mapped;
+    }
+    EXPECT_EQ(CaseBlindPaths::AsGiven(text), expected) << text;
+    CaseBlindPaths::AsGiven(text, &reused);
+    EXPECT_EQ(reused, expected) << text;
+  }
 }
 
 // A host path and one more part, with one separator between them.
