@@ -75,7 +75,10 @@ void TakeLockSeenFree(FileSystem& fs, Clock& clock, const std::string& lock) {
 // the folder finds that out, where a test of the name as given would be
 // followed by that look all the same.
 void TakeLock(FileSystem& fs, Clock& clock, const std::string& lock) {
-  if (!fs.AnyNamed({lock})) {
+  // One copy of the name: a list made from braces would copy it twice.
+  std::vector<std::string> locks;
+  locks.push_back(lock);
+  if (!fs.AnyNamed(locks)) {
     TakeLockSeenFree(fs, clock, lock);
   } else {
     WaitThenTake(fs, clock, lock);
