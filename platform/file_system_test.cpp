@@ -231,6 +231,13 @@ TYPED_TEST(FileSystemContractTest, AnyNamedFindsAnyOfSeveralNamesInAnyLetterCase
   for (const Case& c : cases) {
     EXPECT_EQ(this->fs().AnyNamed(c.paths), c.any) << (c.paths.empty() ? "" : c.paths.back());
   }
+  // Many names at once, the one there last of them or not among them.
+  std::vector<std::string> many;
+  for (int i = 0; i < 20; ++i)
+    many.push_back(this->Dos("BBS/BULL/TOP" + std::to_string(i) + ".ASX"));
+  EXPECT_FALSE(this->fs().AnyNamed(many));
+  many.push_back(this->Dos("BBS/BULL/TOP.ASX"));
+  EXPECT_TRUE(this->fs().AnyNamed(many));
   // Made since the last look, in another letter case: seen by the next.
   this->files.WriteFile("Bbs/big/Top.Asx", "");
   EXPECT_TRUE(this->fs().AnyNamed({this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/TOP.ASX")}));

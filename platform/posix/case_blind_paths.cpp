@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -242,15 +244,20 @@ bool CaseBlindPaths::AnyNamed(const std::vector<std::string>& paths) {
   const std::string_view firstLast = HostLastName(paths.front());
   const std::string_view firstMapped = WithoutDrive(paths.front());
   const std::string_view firstFolder = firstMapped.substr(0, firstMapped.size() - firstLast.size());
-  std::vector<std::string_view> names;
-  names.reserve(paths.size());
-  names.push_back(firstLast);
+  // Held in the object itself for the few names a caller takes together.
+  std::array<std::string_view, kInlineNames> fewNames;
+  std::vector<std::string_view> manyNames;
+  if (paths.size() > kInlineNames) manyNames.resize(paths.size());
+  const std::span<std::string_view> names =
+      paths.size() > kInlineNames ? std::span<std::string_view>(manyNames)
+                                  : std::span<std::string_view>(fewNames).first(paths.size());
+  names[0] = firstLast;
   for (std::size_t i = 1; i < paths.size(); ++i) {
     const std::string_view mapped = WithoutDrive(paths[i]);
     const std::string_view last = HostLastName(paths[i]);
     if (!SameHostForm(mapped.substr(0, mapped.size() - last.size()), firstFolder)) return true;
     if (last.empty() || IsDotName(last)) return true;
-    names.push_back(last);
+    names[i] = last;
   }
   // The folder as given, and else found case-blind.
   if (first.lastStart == 0) folder = ".";
@@ -265,8 +272,8 @@ bool CaseBlindPaths::AnyNamed(const std::vector<std::string>& paths) {
 // its listing when it is watched; else one read, which a large folder cuts
 // short for the lookups that set its watch. A folder that cannot be read
 // counts as holding a name (*error says why).
-bool CaseBlindPaths::AnyInFolder(const std::string& path,
-                                 const std::vector<std::string_view>& names, int* error) {
+bool CaseBlindPaths::AnyInFolder(const std::string& path, std::span<const std::string_view> names,
+                                 int* error) {
   if (const NameSet* known = indexes_.Known(path)) {
     return std::any_of(names.begin(), names.end(),
                        [known](std::string_view name) { return known->Find(name).has_value(); });

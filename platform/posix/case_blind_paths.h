@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,8 +129,9 @@ class CaseBlindPaths {
   static NewName SplitNewName(std::string_view path, std::string* asGiven);
   std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name,
                                            bool* listed);
-  bool AnyInFolder(const std::string& folder, const std::vector<std::string_view>& names,
-                   int* error);
+  // The names that AnyNamed holds in itself; more take the heap.
+  static constexpr std::size_t kInlineNames = 8;
+  bool AnyInFolder(const std::string& path, std::span<const std::string_view> names, int* error);
   bool ResolveInFolder(std::string* whole, bool* found, bool missingAsGiven,
                        std::optional<struct stat>* info);
   std::string ResolveEachPart(const SplitPath& split, bool* found,
