@@ -29,9 +29,8 @@ void RemoveFound(FileSystem& fs, std::string_view path, std::string_view operati
   if (error != ENOENT) CheckFileOperation(error, operation, fs, path);
 }
 
-// The wait for a lock found there, then its creation.
-void WaitThenTake(FileSystem& fs, Clock& clock, std::string_view path) {
-  const std::string lock = LockFileName(path);
+// The wait for the lock file `lock`, found there, then its creation.
+void WaitThenTake(FileSystem& fs, Clock& clock, const std::string& lock) {
   const std::chrono::nanoseconds start = clock.Now();
   // Set at the first lock found, before the test after it, so that the lock's
   // removal at any moment after that test ends the wait; polled where the
@@ -64,16 +63,42 @@ void WaitThenTake(FileSystem& fs, Clock& clock, std::string_view path) {
   CheckFileOperation(error, "creating lock file", fs, lock);
 }
 
+// AcquireLockSeenFree, given the lock file's name.
+void TakeLockSeenFree(FileSystem& fs, Clock& clock, const std::string& lock) {
+  const int error = fs.CreateEmpty(lock);
+  if (error == 0) return;
+  if (error != EEXIST) CheckFileOperation(error, "creating lock file", fs, lock);
+  WaitThenTake(fs, clock, lock);  // another program took it meanwhile
+}
+
+// AcquireLock, given the lock file's name. Usually there is none: one look at
+// the folder finds that out, where a test of the name as given would be
+// followed by that look all the same.
+void TakeLock(FileSystem& fs, Clock& clock, const std::string& lock) {
+  // One copy of the name: a list made from braces would copy it twice.
+  std::vector<std::string> locks;
+  locks.push_back(lock);
+  if (!fs.AnyNamed(locks)) {
+    TakeLockSeenFree(fs, clock, lock);
+  } else {
+    WaitThenTake(fs, clock, lock);
+  }
+}
+
+// ReleaseLock, given the lock file's name. The lock is this program's, made a
+// moment ago: it is removed straight away, which is what the test for it would
+// have found. Only a removal that fails for another reason than the name being
+// gone asks whether a file is there.
+void ReleaseLockFile(FileSystem& fs, const std::string& lock) {
+  const int error = fs.Remove(lock);
+  if (error == 0 || error == ENOENT || !FileReadable(fs, lock)) return;
+  CheckFileOperation(error, "deleting", fs, lock);
+}
+
 }  // namespace
 
 void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
-  // Usually there is none: one look at the folder finds that out, where a test
-  // of the name as given would be followed by that look all the same.
-  if (NoLockOf(fs, {std::string(path)})) {
-    AcquireLockSeenFree(fs, clock, path);
-  } else {
-    WaitThenTake(fs, clock, path);
-  }
+  TakeLock(fs, clock, LockFileName(path));
 }
 
 bool NoLockOf(FileSystem& fs, const std::vector<std::string>& paths) {
@@ -94,44 +119,32 @@ bool NoLockNorNumberedTemporaryOf(FileSystem& fs, const std::vector<std::string>
 }
 
 void AcquireLockSeenFree(FileSystem& fs, Clock& clock, std::string_view path) {
-  const std::string lock = LockFileName(path);
-  const int error = fs.CreateEmpty(lock);
-  if (error == 0) return;
-  if (error != EEXIST) CheckFileOperation(error, "creating lock file", fs, lock);
-  WaitThenTake(fs, clock, path);  // another program took it meanwhile
+  TakeLockSeenFree(fs, clock, LockFileName(path));
 }
 
-// The lock is this program's, made a moment ago: it is removed straight away,
-// which is what the test for it would have found. Only a removal that fails
-// for another reason than the name being gone asks whether a file is there.
-void ReleaseLock(FileSystem& fs, std::string_view path) {
-  const std::string lock = LockFileName(path);
-  const int error = fs.Remove(lock);
-  if (error == 0 || error == ENOENT || !FileReadable(fs, lock)) return;
-  CheckFileOperation(error, "deleting", fs, lock);
-}
+void ReleaseLock(FileSystem& fs, std::string_view path) { ReleaseLockFile(fs, LockFileName(path)); }
 
 HeldLock::HeldLock(FileSystem& fs, Clock& clock, std::string_view path)
     : HeldLock(fs, clock, path, /*seenFree=*/false) {}
 
 HeldLock::HeldLock(FileSystem& fs, Clock& clock, std::string_view path, bool seenFree)
-    : fs_(fs), path_(path) {
+    : fs_(fs), lock_(LockFileName(path)) {
   if (seenFree) {
-    AcquireLockSeenFree(fs_, clock, path_);
+    TakeLockSeenFree(fs_, clock, lock_);
   } else {
-    AcquireLock(fs_, clock, path_);
+    TakeLock(fs_, clock, lock_);
   }
   held_ = true;
 }
 
 HeldLock::~HeldLock() {
-  if (held_) fs_.Remove(LockFileName(path_));
+  if (held_) fs_.Remove(lock_);
 }
 
 void HeldLock::Release() {
   if (!held_) return;
   held_ = false;
-  ReleaseLock(fs_, path_);
+  ReleaseLockFile(fs_, lock_);
 }
 
 OpenedRead OpenAndRead(FileSystem& fs, std::string_view path, std::size_t limit) {
@@ -144,16 +157,18 @@ OpenedRead OpenAndRead(FileSystem& fs, std::string_view path, std::size_t limit)
 }
 
 OpenedRead ReadUnderLock(FileSystem& fs, Clock& clock, std::string_view path, std::size_t limit) {
-  AcquireLock(fs, clock, path);
+  const std::string lock = LockFileName(path);
+  TakeLock(fs, clock, lock);
   OpenedRead read = OpenAndRead(fs, path, limit);
-  ReleaseLock(fs, path);
+  ReleaseLockFile(fs, lock);
   read.file.reset();
   return read;
 }
 
 int ReadLinesUnderLock(FileSystem& fs, Clock& clock, std::string_view path, std::size_t byteLimit,
                        std::size_t lineLimit, const std::function<void(TextLineReader&)>& read) {
-  AcquireLock(fs, clock, path);
+  const std::string lock = LockFileName(path);
+  TakeLock(fs, clock, lock);
   int error = 0;
   std::unique_ptr<InputFile> file = fs.OpenForReading(path, &error);
   if (file != nullptr) {
@@ -161,7 +176,7 @@ int ReadLinesUnderLock(FileSystem& fs, Clock& clock, std::string_view path, std:
     read(lines);
     error = lines.error();
   }
-  ReleaseLock(fs, path);
+  ReleaseLockFile(fs, lock);
   file.reset();
   return error;
 }

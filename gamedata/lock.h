@@ -81,7 +81,7 @@ class HeldLock {
 
  private:
   FileSystem& fs_;
-  std::string path_;
+  std::string lock_;  // the lock file's name
   bool held_ = false;
 };
 

@@ -6,13 +6,22 @@
 
 namespace veldrank {
 
-std::string DosPathToHost(std::string_view dosPath) {
+std::string_view WithoutDrive(std::string_view dosPath) {
   if (dosPath.size() >= 2 && IsAsciiLetter(dosPath[0]) && dosPath[1] == ':') {
     dosPath.remove_prefix(2);
   }
-  std::string host(dosPath);
+  return dosPath;
+}
+
+void DosPathToHost(std::string_view dosPath, std::string* host) {
+  host->assign(WithoutDrive(dosPath));
   // Every byte stored, so that the compiler does the loop many bytes at a time.
-  for (char& c : host) c = c == '\\' ? '/' : c;
+  for (char& c : *host) c = c == '\\' ? '/' : c;
+}
+
+std::string DosPathToHost(std::string_view dosPath) {
+  std::string host;
+  DosPathToHost(dosPath, &host);
   return host;
 }
 

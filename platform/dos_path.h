@@ -16,6 +16,15 @@ namespace veldrank {
 /// letter with its colon ("C:") is dropped. Never fails; touches no disk.
 std::string DosPathToHost(std::string_view dosPath);
 
+/// DosPathToHost into *host, whose room is reused: no allocation when it holds
+/// the path's length already.
+void DosPathToHost(std::string_view dosPath, std::string* host);
+
+/// The part of a DOS path text that its host form maps: the text without a
+/// leading drive letter and its colon. Its host form has the same length, and
+/// differs only where it holds a backslash.
+std::string_view WithoutDrive(std::string_view dosPath);
+
 /// The path without its extension: the part before the last full stop of its
 /// last name, or the whole path when that name has none or starts with it.
 Text255 WithoutExtension(std::string_view path);

@@ -28,8 +28,14 @@ TEST(DosPathToHostTest, MapsSeparatorsAndDropsDrive) {
       {"AB:x", "AB:x"},
       {"C", "C"},
   };
+  // The form that writes into a text given: the same, whatever it held, and
+  // the text without its drive is the host form's length.
+  std::string reused = "a longer text that was there before any of them";
   for (const Case& c : cases) {
     EXPECT_EQ(DosPathToHost(c.dos), c.host) << "for " << c.dos;
+    DosPathToHost(c.dos, &reused);
+    EXPECT_EQ(reused, c.host) << "for " << c.dos;
+    EXPECT_EQ(WithoutDrive(c.dos).size(), c.host.size()) << "for " << c.dos;
   }
 }
 

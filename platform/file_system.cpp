@@ -2,6 +2,7 @@
 // content goes into a temporary file beside the target, created exclusively
 // with the target's attributes, and one rename puts it in the target's place.
 #include <cerrno>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,33 +23,42 @@ std::string_view FolderOf(std::string_view path) {
   return {};
 }
 
-std::string_view LastNameOf(std::string_view path) { return path.substr(FolderOf(path).size()); }
-
 // Numbered temporary names tried when other programs are writing the first.
 constexpr int kNumberedTemporaries = 4;
 
-// The temporary file's name: the stem, the number when not 0, the suffix.
-std::string TemporaryName(std::string_view stem, int number) {
+// The longest end that a temporary file's name puts after its stem.
+constexpr std::size_t kLongestTemporaryEnd = 2 + kTemporarySuffix.size();
+
+// Makes *name, whose first `stemSize` characters are the stem, the temporary
+// file's name: the stem, the number when not 0, the suffix.
+void SetTemporaryName(std::size_t stemSize, int number, std::string* name) {
   static_assert(kNumberedTemporaries < 10, "one digit");
-  std::string name;
-  name.reserve(stem.size() + 2 + kTemporarySuffix.size());
-  name += stem;
+  name->resize(stemSize);
   if (number > 0) {
-    name += '.';
-    name += static_cast<char>('0' + number);
+    *name += '.';
+    *name += static_cast<char>('0' + number);
   }
-  name += kTemporarySuffix;
+  *name += kTemporarySuffix;
+}
+
+std::string TemporaryName(std::string_view stem, int number) {
+  std::string name;
+  name.reserve(stem.size() + kLongestTemporaryEnd);
+  name = stem;
+  SetTemporaryName(stem.size(), number, &name);
   return name;
 }
 
 class ReplacingFile : public OutputFile {
  public:
-  ReplacingFile(FileSystem& fs, std::string stem, int number, std::string target,
-                std::unique_ptr<OutputFile> file, const ReplaceOptions& options)
+  // `temporary`: the temporary file's name, its stem's `stemSize` characters
+  // followed by the end of `number`.
+  ReplacingFile(FileSystem& fs, std::string temporary, std::size_t stemSize, int number,
+                std::string target, std::unique_ptr<OutputFile> file, const ReplaceOptions& options)
       : fs_(fs),
-        stem_(std::move(stem)),
+        temporary_(std::move(temporary)),
+        stemSize_(stemSize),
         number_(number),
-        temporary_(TemporaryName(stem_, number_)),
         target_(std::move(target)),
         file_(std::move(file)),
         durable_(options.durable),
@@ -85,8 +95,9 @@ class ReplacingFile : public OutputFile {
     // Numbers are taken in turn, so the search ends at the first one free (a
     // leftover beyond it goes when a replacement next needs its number).
     if (error == 0 && searchNumbered_) {
+      const std::string_view stem = std::string_view(temporary_).substr(0, stemSize_);
       for (int number = 1; number <= kNumberedTemporaries; ++number) {
-        if (number != number_ && fs_.RemoveLeftover(TemporaryName(stem_, number)) == ENOENT) break;
+        if (number != number_ && fs_.RemoveLeftover(TemporaryName(stem, number)) == ENOENT) break;
       }
     }
     return error;
@@ -94,9 +105,9 @@ class ReplacingFile : public OutputFile {
 
  private:
   FileSystem& fs_;
-  std::string stem_;
-  int number_;
   std::string temporary_;
+  std::size_t stemSize_;
+  int number_;
   std::string target_;
   std::unique_ptr<OutputFile> file_;
   bool durable_;
@@ -127,34 +138,43 @@ std::unique_ptr<OutputFile> FileSystem::Replace(std::string_view path,
   std::string target;
   FileAttributes attributes;
   const int found = Lookup(path, &target, &attributes);
-  const std::string_view name = LastNameOf(target);
+  const std::string_view folder = FolderOf(target);
+  const std::string_view name = std::string_view(target).substr(folder.size());
   if (found == EISDIR || name.empty() || name == "." || name == "..") {
     *error = EISDIR;
     return nullptr;
   }
   const FileAttributes* like = found == 0 ? &attributes : nullptr;
-  std::string stem(FolderOf(target));
+  // The stem, then the end of each number tried, in one text.
+  std::string temporary;
+  temporary.reserve(folder.size() +
+                    (options.temporaryName.empty() ? name.size() : options.temporaryName.size()) +
+                    kLongestTemporaryEnd);
+  temporary = folder;
   if (options.temporaryName.empty()) {
-    stem += name;
+    temporary += name;
   } else {
-    stem += options.temporaryName;
-    if (stem.ends_with(kTemporarySuffix)) stem.resize(stem.size() - kTemporarySuffix.size());
+    temporary += options.temporaryName;
+    if (temporary.ends_with(kTemporarySuffix)) {
+      temporary.resize(temporary.size() - kTemporarySuffix.size());
+    }
   }
+  const std::size_t stemSize = temporary.size();
   // The temporary file's own name first. A file there that no running program
   // claims was left by a stopped run and is removed. One that another program
   // is writing (two runs at once, one of which broke the other's lock after
   // its wait) is left alone, and a numbered name is taken: neither run ever
   // moves the other's unfinished file into place.
   for (int number = 0; number <= kNumberedTemporaries; ++number) {
-    const std::string temporary = TemporaryName(stem, number);
+    SetTemporaryName(stemSize, number, &temporary);
     std::unique_ptr<OutputFile> file = CreateNew(temporary, like, error);
     if (file == nullptr && *error == EEXIST && RemoveLeftover(temporary) == 0) {
       file = CreateNew(temporary, like, error);
     }
     if (file != nullptr) {
       *error = 0;
-      return std::make_unique<ReplacingFile>(*this, std::move(stem), number, std::move(target),
-                                             std::move(file), options);
+      return std::make_unique<ReplacingFile>(*this, std::move(temporary), stemSize, number,
+                                             std::move(target), std::move(file), options);
     }
     if (*error != EEXIST) return nullptr;
   }

@@ -219,6 +219,11 @@ TYPED_TEST(FileSystemContractTest, AnyNamedFindsAnyOfSeveralNamesInAnyLetterCase
       {{this->Dos("BBS/BULL/TOP.ANX"), this->Dos("BBS/BULL/TOP.ASX")}, true},
       {{this->Dos("Bbs/bull/top.asx")}, true},
       {{this->Dos("BBS/BULL/TOP.ANX"), this->Dos("BBS/BULL/TOP.htX")}, false},
+      // A name of the same length and last character, which is not there.
+      {{this->Dos("BBS/BULL/TAP.ASX")}, false},
+      // The folder written once with backslashes and a drive, once with slashes.
+      {{this->Dos("Bbs/bull/TOP.ANX"), this->Slashed("Bbs/bull/TOP.ASX")}, true},
+      {{this->Slashed("Bbs/bull/TOP.ANX"), this->Dos("Bbs/bull/TOP.HTX")}, false},
       {{this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/ZZ.ANX")}, true},
       {{this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/TOP.ASX")}, false},
       {{}, false},
@@ -226,6 +231,13 @@ TYPED_TEST(FileSystemContractTest, AnyNamedFindsAnyOfSeveralNamesInAnyLetterCase
   for (const Case& c : cases) {
     EXPECT_EQ(this->fs().AnyNamed(c.paths), c.any) << (c.paths.empty() ? "" : c.paths.back());
   }
+  // Many names at once, the one there last of them or not among them.
+  std::vector<std::string> many;
+  for (int i = 0; i < 20; ++i)
+    many.push_back(this->Dos("BBS/BULL/TOP" + std::to_string(i) + ".ASX"));
+  EXPECT_FALSE(this->fs().AnyNamed(many));
+  many.push_back(this->Dos("BBS/BULL/TOP.ASX"));
+  EXPECT_TRUE(this->fs().AnyNamed(many));
   // Made since the last look, in another letter case: seen by the next.
   this->files.WriteFile("Bbs/big/Top.Asx", "");
   EXPECT_TRUE(this->fs().AnyNamed({this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/TOP.ASX")}));

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,12 +46,6 @@ std::string JoinPath(const std::string& base, std::string_view part) {
 }
 
 namespace {
-
-// The parts joined onto the root, and the final separator kept.
-std::string Joined(const SplitPath& split, std::string joined) {
-  if (split.endsInSeparator && (joined.empty() || joined.back() != '/')) joined += '/';
-  return joined;
-}
 
 bool IsDotName(std::string_view part) { return part == "." || part == ".."; }
 
@@ -88,72 +85,98 @@ std::optional<std::string> ScanCaseBlind(const std::string& path, std::string_vi
 
 // The parts of a mapped text joined onto its root with one separator each,
 // the final one kept: each run of separators made one.
-std::string Collapsed(std::string host) {
-  if (host.find("//") == std::string::npos) return host;  // as most paths are
+void Collapse(std::string* host) {
+  // Most paths have no run. It is looked for in a loop without an early end,
+  // over bytes, which the compiler does many bytes at a time.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(host->data());
+  unsigned char run = 0;
+  for (std::size_t i = 1; i < host->size(); ++i) {
+    run |= static_cast<unsigned char>((bytes[i] == '/') & (bytes[i - 1] == '/'));
+  }
+  if (run == 0) return;
   const auto end =
-      std::unique(host.begin(), host.end(), [](char a, char b) { return a == '/' && b == '/'; });
-  host.erase(end, host.end());
-  return host;
+      std::unique(host->begin(), host->end(), [](char a, char b) { return a == '/' && b == '/'; });
+  host->erase(end, host->end());
+}
+
+// The last name of a DOS path text as its host form has it: the text after its
+// last separator, without a drive.
+std::string_view HostLastName(std::string_view path) {
+  const std::string_view mapped = WithoutDrive(path);
+  std::size_t start = mapped.size();
+  while (start > 0 && mapped[start - 1] != '\\' && mapped[start - 1] != '/') --start;
+  return mapped.substr(start);
+}
+
+// Whether two DOS path texts without their drives have one host form. Texts
+// written alike, as the paths of one folder usually are, are compared whole.
+bool SameHostForm(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a == b) return true;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if ((a[i] == '\\' ? '/' : a[i]) != (b[i] == '\\' ? '/' : b[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-std::string CaseBlindPaths::AsGiven(std::string_view path) {
-  return Collapsed(DosPathToHost(path));
+void CaseBlindPaths::AsGiven(std::string_view path, std::string* host) {
+  DosPathToHost(path, host);
+  Collapse(host);
 }
 
+std::string CaseBlindPaths::AsGiven(std::string_view path) {
+  std::string host;
+  AsGiven(path, &host);
+  return host;
+}
+
+// Usually the whole path, or all but its last part, exists as given: for a
+// path of two parts or more, one lstat of its text as given finds that out
+// before the text is split, where testing every part one by one would cost one
+// lstat each. When the caller knows the whole path to be missing as given,
+// that lstat is left out: a link leading nowhere there is still found, by its
+// own name, in the folder's entries.
 std::string CaseBlindPaths::Resolve(std::string_view path, bool* found, bool missingAsGiven,
                                     std::optional<struct stat>* info) {
-  const SplitPath split = SplitDosPath(path);
   std::optional<struct stat> taken;
-  std::string resolved = ResolveParts(split, found, missingAsGiven, &taken);
+  std::string resolved = AsGiven(path);
+  const bool endsInSeparator = resolved.ends_with('/');
+  if (endsInSeparator && resolved.size() > 1) resolved.pop_back();
+  // No run of separators is left: one after the first byte stands between two parts.
+  const bool inFolder = resolved.find('/', 1) != std::string::npos &&
+                        ResolveInFolder(&resolved, found, missingAsGiven, &taken);
+  if (!inFolder) resolved = ResolveEachPart(SplitDosPath(path), found, &taken);
   if (info != nullptr) *info = taken;
-  return Joined(split, std::move(resolved));
+  if (endsInSeparator && !resolved.ends_with('/')) resolved += '/';
+  return resolved;
 }
 
-// Usually the whole path, or all but its last part, exists as given: one lstat
-// finds that out, where testing every part one by one would cost one lstat
-// each. When the caller knows the whole path to be missing as given, that
-// lstat is left out: a link leading nowhere there is still found, by its own
-// name, in the folder's entries.
-std::string CaseBlindPaths::ResolveParts(const SplitPath& split, bool* found, bool missingAsGiven,
-                                         std::optional<struct stat>* info) {
+// *whole, a path of two parts or more without a final separator, as given, or
+// with its last part found in its folder as given; false when that folder
+// could not be read (or the last part is "." or ".."), which leaves it to
+// ResolveEachPart.
+bool CaseBlindPaths::ResolveInFolder(std::string* whole, bool* found, bool missingAsGiven,
+                                     std::optional<struct stat>* info) {
   *found = true;
-  if (split.parts.size() >= 2) {
-    if (std::optional<std::string> resolved = ResolveInFolder(split, found, missingAsGiven, info)) {
-      return *resolved;
-    }
-  }
-  return ResolveEachPart(split, found, info);
-}
-
-// The whole path as given, or its last part found in its folder as given;
-// nothing when that folder could not be read (or the last part is "." or
-// ".."), which leaves it to ResolveEachPart.
-std::optional<std::string> CaseBlindPaths::ResolveInFolder(const SplitPath& split, bool* found,
-                                                           bool missingAsGiven,
-                                                           std::optional<struct stat>* info) {
-  const std::vector<std::string_view>& parts = split.parts;
-  std::string parent = split.root;
-  parent.reserve(split.mapped.size());
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    if (i > 0) parent += '/';
-    parent += parts[i];
-  }
-  std::string whole = JoinPath(parent, parts.back());
   struct stat wholeInfo;
-  if (!missingAsGiven && lstat(whole.c_str(), &wholeInfo) == 0) {
+  if (!missingAsGiven && lstat(whole->c_str(), &wholeInfo) == 0) {
     *info = wholeInfo;
-    return whole;
+    return true;
   }
-  if (IsDotName(parts.back())) return std::nullopt;
+  const std::size_t slash = whole->rfind('/');
+  const std::string_view last = std::string_view(*whole).substr(slash + 1);
+  if (IsDotName(last)) return false;
   bool listed = false;
-  if (std::optional<std::string> match = FindCaseBlind(parent, parts.back(), &listed)) {
-    return JoinPath(parent, *match);
+  if (std::optional<std::string> match = FindCaseBlind(whole->substr(0, slash), last, &listed)) {
+    whole->resize(slash + 1);
+    *whole += *match;
+    return true;
   }
-  if (!listed) return std::nullopt;
+  if (!listed) return false;
   *found = false;
-  return whole;
+  return true;
 }
 
 // Part by part, each tested as given and else looked up in its folder; once
@@ -212,51 +235,67 @@ constexpr std::size_t kFirstLookBytes = (CaseBlindPaths::kWatchedFolderEntries +
 
 bool CaseBlindPaths::AnyNamed(const std::vector<std::string>& paths) {
   if (paths.empty()) return false;
-  const NewName first = SplitNewName(paths.front());
+  std::string folder;
+  const NewName first = SplitNewName(paths.front(), &folder);
   if (!first.named) return true;
-  std::vector<std::string> names;
-  names.reserve(paths.size());
-  names.emplace_back(first.Last());
-  // The others by their text alone: the first's folder, then one last name.
+  folder.resize(first.lastStart);
+  // The names are views into the paths themselves: the first's folder part,
+  // which every other must share in its host form, then one last name.
+  const std::string_view firstLast = HostLastName(paths.front());
+  const std::string_view firstMapped = WithoutDrive(paths.front());
+  const std::string_view firstFolder = firstMapped.substr(0, firstMapped.size() - firstLast.size());
+  // Held in the object itself for the few names a caller takes together.
+  std::array<std::string_view, kInlineNames> fewNames;
+  std::vector<std::string_view> manyNames;
+  if (paths.size() > kInlineNames) manyNames.resize(paths.size());
+  const std::span<std::string_view> names =
+      paths.size() > kInlineNames ? std::span<std::string_view>(manyNames)
+                                  : std::span<std::string_view>(fewNames).first(paths.size());
+  names[0] = firstLast;
   for (std::size_t i = 1; i < paths.size(); ++i) {
-    const std::string mapped = DosPathToHost(paths[i]);
-    if (!mapped.starts_with(first.folder)) return true;
-    const std::string_view last = std::string_view(mapped).substr(first.folder.size());
-    if (last.empty() || last.find('/') != std::string_view::npos || IsDotName(last)) return true;
-    names.emplace_back(last);
+    const std::string_view mapped = WithoutDrive(paths[i]);
+    const std::string_view last = HostLastName(paths[i]);
+    if (!SameHostForm(mapped.substr(0, mapped.size() - last.size()), firstFolder)) return true;
+    if (last.empty() || IsDotName(last)) return true;
+    names[i] = last;
   }
   // The folder as given, and else found case-blind.
+  if (first.lastStart == 0) folder = ".";
   int error = 0;
-  const std::string folderAsGiven(first.FolderAsGiven());
-  const bool any = AnyInFolder(folderAsGiven, names, &error);
-  if (error != ENOENT || first.folder.empty()) return any;
-  const std::string found = HostPath(first.folder);
-  return found == folderAsGiven || AnyInFolder(found, names, &error);
+  const bool any = AnyInFolder(folder, names, &error);
+  if (error != ENOENT || first.lastStart == 0) return any;
+  const std::string found = HostPath(folder);
+  return found == folder || AnyInFolder(found, names, &error);
 }
 
-// One look at a folder: its listing when it is watched; else one read, which a
-// large folder cuts short for the lookups that set its watch. A folder that
-// cannot be read counts as holding a name (*error says why).
-bool CaseBlindPaths::AnyInFolder(const std::string& folder, const std::vector<std::string>& names,
+// One look at the folder at the host path `path` ("." for the current one):
+// its listing when it is watched; else one read, which a large folder cuts
+// short for the lookups that set its watch. A folder that cannot be read
+// counts as holding a name (*error says why).
+bool CaseBlindPaths::AnyInFolder(const std::string& path, std::span<const std::string_view> names,
                                  int* error) {
-  const std::string path = folder.empty() ? "." : folder;
   if (const NameSet* known = indexes_.Known(path)) {
     return std::any_of(names.begin(), names.end(),
-                       [known](const std::string& name) { return known->Find(name).has_value(); });
+                       [known](std::string_view name) { return known->Find(name).has_value(); });
   }
   std::size_t entries = 0;
   bool found = false;
-  // The lengths of the names, as bits: most entries have none of them.
+  // The lengths of the names and their last characters in lower case, as
+  // bits: most entries have none of them, and the files beside the ones
+  // looked for (a lock's "X", a temporary file's "$") none of the last.
   std::uint64_t lengths = 0;
-  for (const std::string& name : names) {
+  std::bitset<256> lastCharacters;
+  for (const std::string_view name : names) {
     lengths |= name.size() < 64 ? std::uint64_t{1} << name.size() : std::uint64_t{1} << 63;
+    if (!name.empty()) lastCharacters.set(static_cast<unsigned char>(AsciiLower(name.back())));
   }
   *error = ForEachEntry(
       path,
       [&](std::string_view entry) {
         const std::size_t length = entry.size() < 64 ? entry.size() : 63;
-        if ((lengths >> length & 1) != 0) {
-          found = std::any_of(names.begin(), names.end(), [entry](const std::string& name) {
+        if ((lengths >> length & 1) != 0 &&
+            lastCharacters.test(static_cast<unsigned char>(AsciiLower(entry.back())))) {
+          found = std::any_of(names.begin(), names.end(), [entry](std::string_view name) {
             return entry.size() == name.size() && EqualIgnoringAsciiCase(entry, name);
           });
         }
@@ -265,9 +304,9 @@ bool CaseBlindPaths::AnyInFolder(const std::string& folder, const std::vector<st
       kFirstLookBytes);
   if (*error != 0 || found) return true;
   if (entries <= kWatchedFolderEntries) return false;
-  return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+  return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
     bool listed = false;
-    return FindCaseBlind(folder, name, &listed).has_value() || !listed;
+    return FindCaseBlind(path, name, &listed).has_value() || !listed;
   });
 }
 
@@ -284,18 +323,13 @@ int CaseBlindPaths::ListNames(const std::string& folder, std::vector<std::string
   });
 }
 
-CaseBlindPaths::NewName CaseBlindPaths::SplitNewName(std::string_view path) {
+CaseBlindPaths::NewName CaseBlindPaths::SplitNewName(std::string_view path, std::string* asGiven) {
+  AsGiven(path, asGiven);
   NewName name;
-  std::string mapped = DosPathToHost(path);
-  name.asGiven = Collapsed(mapped);
-  // The last name has no separator, so it ends the text as given as it ends
-  // the text mapped.
-  const std::size_t slash = name.asGiven.rfind('/');
+  const std::size_t slash = asGiven->rfind('/');
   name.lastStart = slash == std::string::npos ? 0 : slash + 1;
-  const std::string_view last = name.Last();
+  const std::string_view last = std::string_view(*asGiven).substr(name.lastStart);
   name.named = !last.empty() && !IsDotName(last);
-  mapped.resize(mapped.size() - last.size());
-  name.folder = std::move(mapped);
   return name;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,8 @@ class CaseBlindPaths {
   /// The host path that names what `path` names when every part of it exists
   /// in the letter case given: the text mapped, without empty parts.
   static std::string AsGiven(std::string_view path);
+  /// AsGiven into *host, whose room is reused.
+  static void AsGiven(std::string_view path, std::string* host);
 
   /// The host path, each part that does not exist as given replaced by its
   /// case-blind match; a part not found, and every one after it, kept as
@@ -71,7 +74,7 @@ class CaseBlindPaths {
   /// *host: the path of the last attempt. Returns the last attempt's result.
   template <typename Attempt>
   int AtExistingName(std::string_view path, std::string* host, Attempt attempt) {
-    *host = AsGiven(path);
+    AsGiven(path, host);
     const int error = attempt(*host);
     if (error != ENOENT) return error;
     bool found = false;
@@ -86,14 +89,14 @@ class CaseBlindPaths {
   /// case-blind. Returns EISDIR, with no attempt, for a folder's path.
   template <typename Attempt>
   int AtNewName(std::string_view path, std::string* host, Attempt attempt) {
-    const NewName name = SplitNewName(path);
+    const NewName name = SplitNewName(path, host);
     if (!name.named) return EISDIR;
-    *host = name.asGiven;
     const int error = attempt(*host);
-    if (error != ENOENT || name.folder.empty()) return error;
-    const std::string found = HostPath(name.folder);
-    if (found == name.FolderAsGiven()) return error;
-    *host = JoinPath(found, name.Last());
+    if (error != ENOENT || name.lastStart == 0) return error;
+    const std::string_view asGiven = *host;
+    const std::string found = HostPath(asGiven.substr(0, name.lastStart));
+    if (found == asGiven.substr(0, name.lastStart)) return error;
+    *host = JoinPath(found, asGiven.substr(name.lastStart));
     return attempt(*host);
   }
 
@@ -116,26 +119,21 @@ class CaseBlindPaths {
   int ListNames(const std::string& folder, std::vector<std::string>* names);
 
  private:
-  // A path split before its last name.
+  // Where AsGiven of a path splits before its last name: its folder's part
+  // (empty or ending in "/") ends at lastStart.
   struct NewName {
-    std::string folder;   // mapped, empty or ending in "/"
-    std::string asGiven;  // AsGiven of the whole path: its folder's, then the last name
     std::size_t lastStart = 0;
     bool named = false;  // false for a folder's path: no last name, ".", ".."
-
-    std::string_view FolderAsGiven() const {
-      return std::string_view(asGiven).substr(0, lastStart);
-    }
-    std::string_view Last() const { return std::string_view(asGiven).substr(lastStart); }
   };
-  static NewName SplitNewName(std::string_view path);
+  // Writes AsGiven of the path into *asGiven, and tells where it splits.
+  static NewName SplitNewName(std::string_view path, std::string* asGiven);
   std::optional<std::string> FindCaseBlind(const std::string& directory, std::string_view name,
                                            bool* listed);
-  bool AnyInFolder(const std::string& folder, const std::vector<std::string>& names, int* error);
-  std::string ResolveParts(const SplitPath& split, bool* found, bool missingAsGiven,
-                           std::optional<struct stat>* info);
-  std::optional<std::string> ResolveInFolder(const SplitPath& split, bool* found,
-                                             bool missingAsGiven, std::optional<struct stat>* info);
+  // The names that AnyNamed holds in itself; more take the heap.
+  static constexpr std::size_t kInlineNames = 8;
+  bool AnyInFolder(const std::string& path, std::span<const std::string_view> names, int* error);
+  bool ResolveInFolder(std::string* whole, bool* found, bool missingAsGiven,
+                       std::optional<struct stat>* info);
   std::string ResolveEachPart(const SplitPath& split, bool* found,
                               std::optional<struct stat>* info);
 
