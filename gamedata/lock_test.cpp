@@ -390,7 +390,7 @@ class ScriptedFileSystem : public FileSystemWrapper {
   class File : public OutputFile {
    public:
     explicit File(ScriptedFileSystem& owner) : owner_(owner) {}
-    int Write(std::string_view) override { return 0; }
+    int WriteOut(std::string_view) override { return 0; }
     int Sync() override { return 0; }
     int Close() override {
       owner_.calls.push_back("close");

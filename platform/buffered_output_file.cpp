@@ -9,9 +9,9 @@
 namespace veldrank {
 
 BufferedOutputFile::BufferedOutputFile()
-    : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + 1)),
-      next_(buffer_.get()),
-      takesBefore_(buffer_.get() + kBufferSize + 1) {}
+    : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + 1)) {
+  SetRoom(buffer_.get(), buffer_.get() + kBufferSize + 1);
+}
 
 int BufferedOutputFile::WriteOut(std::string_view bytes) {
   if (!IsOpen()) return EBADF;
@@ -23,15 +23,15 @@ int BufferedOutputFile::WriteOut(std::string_view bytes) {
 
 int BufferedOutputFile::FlushBuffer() {
   if (error_ != 0) return error_;
-  const int error = WriteAll({buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get())});
-  next_ = buffer_.get();
-  takesBefore_ = error == 0 ? buffer_.get() + kBufferSize + 1 : next_;
+  const int error =
+      WriteAll({buffer_.get(), static_cast<std::size_t>(RoomStart() - buffer_.get())});
+  SetRoom(buffer_.get(), error == 0 ? buffer_.get() + kBufferSize + 1 : buffer_.get());
   return error;
 }
 
 int BufferedOutputFile::FlushBeforeClose() {
   const int error = FlushBuffer();
-  takesBefore_ = next_;
+  SetRoom(RoomStart(), RoomStart());
   return error;
 }
 

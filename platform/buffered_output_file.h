@@ -7,7 +7,6 @@
 #define VELDRANK_PLATFORM_BUFFERED_OUTPUT_FILE_H_
 
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -18,16 +17,6 @@ namespace veldrank {
 class BufferedOutputFile : public OutputFile {
  public:
   BufferedOutputFile();
-
-  /// EBADF once the file is closed; the kept error after a failed write.
-  /// Bytes that fit are copied straight into the buffer, without a call.
-  int Write(std::string_view bytes) final {
-    char* const to = next_;
-    if (bytes.size() >= static_cast<std::size_t>(takesBefore_ - to)) return WriteOut(bytes);
-    next_ = to + bytes.size();
-    if (!bytes.empty()) std::memcpy(to, bytes.data(), bytes.size());
-    return 0;
-  }
 
  protected:
   /// Whether the file is still open.
@@ -43,27 +32,24 @@ class BufferedOutputFile : public OutputFile {
   int FlushBeforeClose();
   /// Keeps a failure of the file's own (a sync that failed) and returns it.
   int Fail(int error) {
-    takesBefore_ = next_;
+    SetRoom(RoomStart(), RoomStart());
     return error_ = error;
   }
+
+  /// EBADF once the file is closed; the kept error after a failed write.
+  int WriteOut(std::string_view bytes) final;
 
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  // Write for what does not fit, a closed file or a kept error.
-  int WriteOut(std::string_view bytes);
   int WriteAll(std::string_view bytes);
 
   int error_ = 0;
-  // kBufferSize bytes and one more, of which those before `next_` wait to be
-  // written.
+  // kBufferSize bytes and one more, of which those before the room wait to be
+  // written. The room is what is left plus one while the file is open and no
+  // write failed, else none: one comparison in Write then stands for all three
+  // tests, and one place is all that a Write moves.
   std::unique_ptr<char[]> buffer_;
-  char* next_;
-  // A Write of fewer bytes than from next_ to here goes straight into the
-  // buffer: the room left plus one while the file is open and no write
-  // failed, else none. One comparison then stands for all three tests, and
-  // one pointer is all that a Write moves.
-  char* takesBefore_;
 };
 
 }  // namespace veldrank

@@ -49,6 +49,8 @@ std::string TemporaryName(std::string_view stem, int number) {
   return name;
 }
 
+// The new file's bytes are written straight into its own room, which this
+// file borrows: a line costs no call here.
 class ReplacingFile : public OutputFile {
  public:
   // `temporary`: the temporary file's name, its stem's `stemSize` characters
@@ -62,12 +64,15 @@ class ReplacingFile : public OutputFile {
         target_(std::move(target)),
         file_(std::move(file)),
         durable_(options.durable),
-        searchNumbered_(!options.noNumberedTemporaries || number_ != 0) {}
+        searchNumbered_(!options.noNumberedTemporaries || number_ != 0) {
+    BorrowRoom(*file_);
+  }
   // Given up: closed first (some systems remove no open file), removed while
   // still claimed, so that no other program takes the name for a leftover and
   // has its own file removed here; let go of last.
   ~ReplacingFile() override {
     if (file_ != nullptr) {
+      ReturnRoom(*file_);
       file_->Close();
       fs_.Remove(temporary_);
       file_.reset();
@@ -76,16 +81,20 @@ class ReplacingFile : public OutputFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  int Write(std::string_view bytes) override {
-    return file_ != nullptr ? file_->Write(bytes) : EBADF;
+  int Sync() override {
+    if (file_ == nullptr) return EBADF;
+    ReturnRoom(*file_);
+    const int error = file_->Sync();
+    BorrowRoom(*file_);
+    return error;
   }
-  int Sync() override { return file_ != nullptr ? file_->Sync() : EBADF; }
 
   // The temporary file is still claimed while it is moved into place, so that
   // no other program takes it for a leftover in between. Once it is in place, the
   // numbered temporary files that stopped runs left beside it go too.
   int Close() override {
     if (file_ == nullptr) return EBADF;
+    ReturnRoom(*file_);
     int error = durable_ ? file_->Sync() : 0;
     const int closeError = file_->Close();
     if (error == 0) error = closeError;
@@ -100,6 +109,17 @@ class ReplacingFile : public OutputFile {
         if (number != number_ && fs_.RemoveLeftover(TemporaryName(stem, number)) == ENOENT) break;
       }
     }
+    return error;
+  }
+
+ protected:
+  // The bytes that the new file's own room does not take go to it by its
+  // Write, which may make room again.
+  int WriteOut(std::string_view bytes) override {
+    if (file_ == nullptr) return EBADF;
+    ReturnRoom(*file_);
+    const int error = file_->Write(bytes);
+    BorrowRoom(*file_);
     return error;
   }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,12 +33,22 @@ class InputFile {
   virtual std::int64_t Size() = 0;
 };
 
-/// A file open for writing.
+/// A file open for writing. Every form takes bytes the same way: the file's
+/// room, a free stretch of its buffer that this class marks, takes a Write of
+/// fewer bytes than it holds by one copy, inline; every other Write (a form
+/// without a buffer, a full buffer, a closed file, a kept error) goes to the
+/// form's WriteOut.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
   /// Writes the bytes unchanged. Returns 0 or the error number.
-  virtual int Write(std::string_view bytes) = 0;
+  int Write(std::string_view bytes) {
+    char* const to = next_;
+    if (bytes.size() >= static_cast<std::size_t>(takesBefore_ - to)) return WriteOut(bytes);
+    next_ = to + bytes.size();
+    if (!bytes.empty()) std::memcpy(to, bytes.data(), bytes.size());
+    return 0;
+  }
   /// Writes out what is buffered and makes it durable on the disk. Returns 0 or
   /// the error number.
   virtual int Sync() = 0;
@@ -45,6 +56,35 @@ class OutputFile {
   /// FileSystem::Replace this puts the new file in the old one's place; when it
   /// fails, the old file stays as it was. Returns 0 or the error number.
   virtual int Close() = 0;
+
+ protected:
+  /// Write for bytes that the room does not take.
+  virtual int WriteOut(std::string_view bytes) = 0;
+
+  /// Marks the room: a Write of fewer bytes than from `next` to `takesBefore`
+  /// is copied to `next`, which moves past them. Equal places (or none) mark
+  /// no room: every Write goes to WriteOut.
+  void SetRoom(char* next, char* takesBefore) {
+    next_ = next;
+    takesBefore_ = takesBefore;
+  }
+  /// Where the room starts: the end of what Write has copied.
+  char* RoomStart() const { return next_; }
+
+  /// For a file that passes every byte on to `inner`: inner's room becomes its
+  /// own, so that a Write goes straight into inner's buffer. Until ReturnRoom,
+  /// inner is not called, for its own mark of the room's start is behind.
+  void BorrowRoom(const OutputFile& inner) { SetRoom(inner.next_, inner.takesBefore_); }
+  /// Hands inner back the room with what was written into it, before any call
+  /// to inner; this file has no room then.
+  void ReturnRoom(OutputFile& inner) {
+    inner.next_ = next_;
+    SetRoom(nullptr, nullptr);
+  }
+
+ private:
+  char* next_ = nullptr;
+  char* takesBefore_ = nullptr;
 };
 
 /// A watch on the names of one folder, for a wait that should end as soon as

@@ -12,10 +12,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/buffered_output_file.h"
 #include "testing/host_files_for_tests.h"
 #include "testing/memory_file_system.h"
 #include "testing/temp_dir.h"
@@ -139,6 +141,77 @@ class MemoryFiles {
   MemoryFileSystem memory_;
 };
 
+// A file system in memory whose new files are buffered as the host's are,
+// writing out in short pieces: the writes into a file's room and those that
+// pass it, seen through every step of a replacement. `failAt` makes the
+// write out of that number (counted from 1 over all files) fail with ENOSPC.
+class BufferedMemoryFileSystem : public FileSystemWrapper {
+ public:
+  explicit BufferedMemoryFileSystem(FileSystem& target) : FileSystemWrapper(target) {}
+
+  std::unique_ptr<OutputFile> CreateNew(std::string_view path, const FileAttributes* like,
+                                        int* error) override {
+    std::unique_ptr<OutputFile> file = target().CreateNew(path, like, error);
+    if (file == nullptr) return nullptr;
+    return std::make_unique<File>(*this, std::move(file));
+  }
+
+  int failAt = 0;
+  int writesOut = 0;
+
+ private:
+  class File : public BufferedOutputFile {
+   public:
+    File(BufferedMemoryFileSystem& owner, std::unique_ptr<OutputFile> inner)
+        : owner_(owner), inner_(std::move(inner)) {}
+    ~File() override {
+      if (open_) Close();
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    int Sync() override {
+      if (!open_) return EBADF;
+      if (const int error = FlushBuffer(); error != 0) return error;
+      return inner_->Sync();
+    }
+    int Close() override {
+      if (!open_) return EBADF;
+      const int error = FlushBeforeClose();
+      open_ = false;
+      const int closeError = inner_->Close();
+      return error != 0 ? error : closeError;
+    }
+
+   protected:
+    bool IsOpen() const override { return open_; }
+    int WriteSome(std::string_view bytes, std::size_t* put) override {
+      *put = 0;
+      if (++owner_.writesOut == owner_.failAt) return ENOSPC;
+      const std::string_view piece = bytes.substr(0, 4000);
+      if (const int error = inner_->Write(piece); error != 0) return error;
+      *put = piece.size();
+      return 0;
+    }
+
+   private:
+    BufferedMemoryFileSystem& owner_;
+    std::unique_ptr<OutputFile> inner_;
+    bool open_ = true;
+  };
+};
+
+class BufferedMemoryFiles : public MemoryFiles {
+ public:
+  static constexpr const char* kName = "BufferedMemory";
+
+  FileSystem& fs() { return buffered_; }
+  BufferedMemoryFileSystem& buffered() { return buffered_; }
+
+ private:
+  BufferedMemoryFileSystem buffered_{MemoryFiles::fs()};
+};
+
 struct FileSystemName {
   template <typename Files>
   static std::string GetName(int) {
@@ -167,7 +240,7 @@ class FileSystemContractTest : public ::testing::Test {
   Files files;
 };
 
-using FileSystems = ::testing::Types<HostFiles, MemoryFiles>;
+using FileSystems = ::testing::Types<HostFiles, MemoryFiles, BufferedMemoryFiles>;
 TYPED_TEST_SUITE(FileSystemContractTest, FileSystems, FileSystemName);
 
 // Every part of a path is found whatever its letter case, and both separators
@@ -424,6 +497,48 @@ TYPED_TEST(FileSystemContractTest, ReplacementGivenUpLeavesTheOldFile) {
   }
   EXPECT_EQ(this->files.ReadFile("TOP.ANS"), "old");
   EXPECT_EQ(this->files.Names(), std::set<std::string>{"TOP.ANS"});
+}
+
+// A replacement writes into its new file's own buffer; a write out of that
+// buffer that fails, whether at a line, at a sync or at the close, is kept:
+// every later call reports it and the old file stays as it was, alone.
+TEST(BufferedReplacementTest, AFailedWriteOutIsKeptAndTheOldFileStays) {
+  struct Case {
+    int failAt;  // 17 pieces fill the buffer; a sync or the close writes the rest
+    bool durable;
+    bool failsInLines;
+  };
+  const std::vector<Case> cases = {
+      {1, false, true},   {2, false, true},  {17, false, true},
+      {18, false, false}, {18, true, false}, {21, true, false},
+  };
+  for (const Case& c : cases) {
+    BufferedMemoryFiles files;
+    files.WriteFile("TOP.ANS", "old");
+    files.buffered().failAt = c.failAt;
+    int error = -1;
+    std::unique_ptr<OutputFile> file =
+        files.fs().Replace(files.Dos("TOP.ANS"), ReplaceOptions{.durable = c.durable}, &error);
+    ASSERT_NE(file, nullptr);
+    int first = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const int written = file->Write("a line of forty bytes, with its end...\r\n");
+      if (first == 0) first = written;
+      if (first != 0) {
+        EXPECT_EQ(written, ENOSPC) << c.failAt << " line " << i;
+      }
+    }
+    EXPECT_EQ(first, c.failsInLines ? ENOSPC : 0) << c.failAt;
+    EXPECT_EQ(file->Write("more"), c.failsInLines ? ENOSPC : 0) << c.failAt;
+    if (c.durable) {
+      EXPECT_EQ(file->Sync(), ENOSPC) << c.failAt;
+    }
+    EXPECT_EQ(file->Write(""), c.failsInLines || c.durable ? ENOSPC : 0) << c.failAt;
+    EXPECT_EQ(file->Close(), ENOSPC) << c.failAt;
+    EXPECT_EQ(file->Write("x"), EBADF) << c.failAt;
+    EXPECT_EQ(files.ReadFile("TOP.ANS"), "old") << c.failAt;
+    EXPECT_EQ(files.Names(), std::set<std::string>{"TOP.ANS"}) << c.failAt;
+  }
 }
 
 // A folder is neither readable as a file nor replaced by one.

@@ -113,7 +113,7 @@ class FaultyFileSystem : public FileSystemWrapper {
           closeError_(closeError),
           syncError_(syncError) {}
 
-    int Write(std::string_view bytes) override {
+    int WriteOut(std::string_view bytes) override {
       ++writes_;
       if (writeError_ != 0 && writes_ >= writeNth_) {
         ++owner_.failures_;

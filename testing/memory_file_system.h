@@ -161,7 +161,7 @@ class MemoryFileSystem : public FileSystem {
     ~Output() override { claimed_.erase(node_); }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
-    int Write(std::string_view bytes) override {
+    int WriteOut(std::string_view bytes) override {
       if (bytes_ == nullptr) return EBADF;
       bytes_->append(bytes);
       return 0;

@@ -64,7 +64,7 @@ class StepRecordingFileSystem : public FileSystemWrapper {
     RecordedOutput(StepRecordingFileSystem& owner, std::unique_ptr<OutputFile> file,
                    std::string name)
         : owner_(owner), file_(std::move(file)), name_(std::move(name)) {}
-    int Write(std::string_view bytes) override { return Step("write", file_->Write(bytes)); }
+    int WriteOut(std::string_view bytes) override { return Step("write", file_->Write(bytes)); }
     int Sync() override { return Step("sync", file_->Sync()); }
     int Close() override { return Step("close", file_->Close()); }
 
