@@ -81,12 +81,16 @@ void BulletinFiles::OpenPage(std::string_view title) {
   pageLock_.emplace(run_.fs, run_.clock, pagePath_, locksSeenFree_);
   page_ = CreateReplacement(run_, pagePath_, locksSeenFree_);
   pageText_ = run_.colourPages ? MakeColourPage() : MakePlainPage();
+  if (pageText_->UsesAnsiLines()) ansiPage_ = pageText_.get();
   pageText_->AppendOpening(title, &pageBytes_);
   WritePageBytes();
 }
 
+// The error is asked for before the names it is reported with, which are
+// then read only when it is there.
 void BulletinFiles::WriteBytes(OutputFile& file, const std::string& path, std::string_view bytes) {
-  CheckFileOperation(file.Write(bytes), "writing", run_.fs, path);
+  const int error = file.Write(bytes);
+  CheckFileOperation(error, "writing", run_.fs, path);
 }
 
 void BulletinFiles::WritePageBytes() {
@@ -96,32 +100,42 @@ void BulletinFiles::WritePageBytes() {
   CheckFileOperation(error, "writing", run_.fs, pagePath_);
 }
 
-void BulletinFiles::WriteAnsiLine(std::string_view lineWithEnd, bool pauseCode,
-                                  bool withoutBreaks) {
-  if (page_ != nullptr) {
-    const std::string_view line = lineWithEnd.substr(0, lineWithEnd.size() - kDosLineEnd.size());
-    if (withoutBreaks) {
-      // The page's bytes are written from where the page made them.
-      const std::string_view bytes = pageText_->AnsiLineWithoutBreaks(line, pauseCode, &pageBytes_);
-      if (!bytes.empty()) WriteBytes(*page_, pagePath_, bytes);
-      pageBytes_.clear();
-    } else {
-      pageText_->AppendAnsiLine(line, pauseCode, &pageBytes_);
-      WritePageBytes();
-    }
+void BulletinFiles::HandAnsiLineToPage(std::string_view line, bool pauseCode, bool withoutBreaks) {
+  if (withoutBreaks) {
+    // The page's bytes are written from where the page made them.
+    const std::string_view bytes = ansiPage_->AnsiLineWithoutBreaks(line, pauseCode, &pageBytes_);
+    if (!bytes.empty()) WriteBytes(*page_, pagePath_, bytes);
+    pageBytes_.clear();
+  } else {
+    ansiPage_->AppendAnsiLine(line, pauseCode, &pageBytes_);
+    WritePageBytes();
+  }
+}
+
+void BulletinFiles::HandPlainLineToPage(std::string_view line) {
+  pageText_->AppendPlainLine(line, &pageBytes_);
+  WritePageBytes();
+}
+
+// Both take the page's part out of line where it is more than a copy, so that
+// a row's usual line is written by a few tests and the copies alone.
+inline void BulletinFiles::WriteAnsiLine(std::string_view lineWithEnd, bool pauseCode,
+                                         bool withoutBreaks) {
+  if (ansiPage_ != nullptr) {
+    HandAnsiLineToPage(lineWithEnd.substr(0, lineWithEnd.size() - kDosLineEnd.size()), pauseCode,
+                       withoutBreaks);
   }
   WriteBytes(*ansi_, ansiPath_, lineWithEnd);
 }
 
-void BulletinFiles::WritePlainLine(std::string_view lineWithEnd, bool asItStands) {
+inline void BulletinFiles::WritePlainLine(std::string_view lineWithEnd, bool asItStands) {
   if (page_ != nullptr) {
     const std::string_view line = lineWithEnd.substr(0, lineWithEnd.size() - kDosLineEnd.size());
     if (asItStands && pageText_->TakesPlainLineAsItStands(line)) {
       // The page's bytes are the .ASC file's own: the line and its end.
       WriteBytes(*page_, pagePath_, lineWithEnd);
     } else {
-      pageText_->AppendPlainLine(line, &pageBytes_);
-      WritePageBytes();
+      HandPlainLineToPage(line);
     }
   }
   WriteBytes(*plain_, plainPath_, lineWithEnd);

@@ -85,12 +85,15 @@ class BulletinFiles {
   // Takes the page's lock, creates it and writes its opening lines.
   void OpenPage(std::string_view title);
   // Writes a line and its end, given together, into the .ANS file; the page
-  // is handed the line first. `withoutBreaks` when the line is known to hold
-  // no CR, LF or Ctrl-Z.
+  // is handed the line first when it uses it. `withoutBreaks` when the line
+  // is known to hold no CR, LF or Ctrl-Z.
   void WriteAnsiLine(std::string_view lineWithEnd, bool pauseCode, bool withoutBreaks);
   // The same for the .ASC file; `asItStands` when every byte of the line is
   // known to be one that the page shows as it stands.
   void WritePlainLine(std::string_view lineWithEnd, bool asItStands);
+  // The page's part of each: the line without its end.
+  void HandAnsiLineToPage(std::string_view line, bool pauseCode, bool withoutBreaks);
+  void HandPlainLineToPage(std::string_view line);
   // WriteAnsiLine and WritePlainLine of ansiLine_ and plainLine_, each then emptied.
   void WriteAnsiText();
   void WritePlainText();
@@ -127,6 +130,8 @@ class BulletinFiles {
   std::optional<HeldLock> pageLock_;
   std::unique_ptr<OutputFile> page_;
   std::unique_ptr<HtmlPage> pageText_;
+  // The page when it is made from the .ANS lines too, else none.
+  HtmlPage* ansiPage_ = nullptr;
   std::string pageBytes_;
 };
 

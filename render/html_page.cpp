@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <memory>
@@ -9,6 +10,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/bounded_text.h"
 #include "platform/text_file.h"
@@ -19,15 +24,11 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
-// What a line's bytes are to a page, as bits: a CR, an LF or a Ctrl-Z is a
-// byte that a reader of the file takes as a line's or the text's end; the
-// three of HTML's markup and every byte 128-255 are bytes that a page does not
-// show as they are.
-constexpr unsigned kLineBreakOrEnd = 1;
-constexpr unsigned kEscapedByte = 2;
-
-// Both are written with | rather than ||: comparisons without branches, which
-// the compiler makes many bytes at a time.
+// A CR, an LF or a Ctrl-Z is a byte that a reader of the file takes as a
+// line's or the text's end; the three of HTML's markup and every byte 128-255
+// are bytes that a page does not show as they are. Both are written with |
+// rather than ||: comparisons without branches, which the compiler makes many
+// bytes at a time.
 bool IsLineBreakOrEnd(unsigned char byte) {
   return (byte == '\r') | (byte == '\n') | (byte == kCtrlZ);
 }
@@ -36,16 +37,74 @@ bool IsEscaped(unsigned char byte) {
   return (byte >= 128) | (byte == '<') | (byte == '>') | (byte == '&');
 }
 
-// The kinds of all the line's bytes together, in one look at each byte.
-unsigned KindsIn(std::string_view line) {
-  unsigned breakOrEnd = 0;
-  unsigned escaped = 0;
+// Whether any of the line's bytes IsLineBreakOrEnd.
+bool HoldsLineBreakOrEnd(std::string_view line) {
+  unsigned found = 0;
   for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    breakOrEnd |= static_cast<unsigned>(IsLineBreakOrEnd(byte));
-    escaped |= static_cast<unsigned>(IsEscaped(byte));
+    found |= static_cast<unsigned>(IsLineBreakOrEnd(static_cast<unsigned char>(c)));
   }
-  return (breakOrEnd != 0 ? kLineBreakOrEnd : 0) | (escaped != 0 ? kEscapedByte : 0);
+  return found != 0;
+}
+
+// The page text of a byte that IsEscaped.
+void AppendEscaped(unsigned char byte, std::string* out) {
+  if (byte == '<') {
+    out->append("&lt;");
+  } else if (byte == '>') {
+    out->append("&gt;");
+  } else if (byte == '&') {
+    out->append("&amp;");
+  } else {
+    char digits[8];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits,
+                                            static_cast<unsigned long>(Cp437CodePoint(byte)));
+    (void)error;  // a code point has at most 5 digits
+    out->append("&#");
+    out->append(digits, static_cast<std::size_t>(end - digits));
+    out->push_back(';');
+  }
+}
+
+// How many bytes from the start of `bytes` are neither IsEscaped nor
+// IsLineBreakOrEnd: the place of the first that is, or the size. Where the
+// target has SSE2, 16 bytes are looked at a time while 16 are left.
+std::size_t CopiedRunLength(std::string_view bytes) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; bytes.size() - i >= 16; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    // With bit 1 set, '<' and '>' are both '>'; every byte from 128 has its sign bit.
+    const __m128i markup =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>')),
+                     _mm_cmpeq_epi8(block, _mm_set1_epi8('&')));
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))),
+                                      _mm_cmpeq_epi8(block, _mm_set1_epi8(kCtrlZ)));
+    const auto others =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(block, _mm_or_si128(markup, ends))));
+    if (others != 0) return i + static_cast<std::size_t>(std::countr_zero(others));
+  }
+#endif
+  for (; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (IsEscaped(byte) || IsLineBreakOrEnd(byte)) break;
+  }
+  return i;
+}
+
+// AppendHtmlLine of a line that holds no CR, LF or Ctrl-Z, in the one look at
+// its bytes that also finds one: false where the line holds one, with part of
+// it appended.
+bool AppendHtmlLineWithoutBreaks(std::string_view line, std::string* out) {
+  for (;;) {
+    const std::size_t run = CopiedRunLength(line);
+    out->append(line.data(), run);
+    if (run == line.size()) return true;
+    const auto byte = static_cast<unsigned char>(line[run]);
+    if (IsLineBreakOrEnd(byte)) return false;
+    AppendEscaped(byte, out);
+    line.remove_prefix(run + 1);
+  }
 }
 
 }  // namespace
@@ -53,26 +112,11 @@ unsigned KindsIn(std::string_view line) {
 void AppendHtmlLine(std::string_view plainLine, std::string* out) {
   std::size_t start = 0;  // the characters from here on are copied as they are
   for (std::size_t i = 0; i < plainLine.size(); ++i) {
-    const char c = plainLine[i];
-    const auto byte = static_cast<unsigned char>(c);
+    const auto byte = static_cast<unsigned char>(plainLine[i]);
     if (!IsEscaped(byte)) continue;
     out->append(plainLine, start, i - start);
     start = i + 1;
-    if (c == '<') {
-      out->append("&lt;");
-    } else if (c == '>') {
-      out->append("&gt;");
-    } else if (c == '&') {
-      out->append("&amp;");
-    } else {
-      char digits[8];
-      const auto [end, error] = std::to_chars(digits, digits + sizeof digits,
-                                              static_cast<unsigned long>(Cp437CodePoint(byte)));
-      (void)error;  // a code point has at most 5 digits
-      out->append("&#");
-      out->append(digits, static_cast<std::size_t>(end - digits));
-      out->push_back(';');
-    }
+    AppendEscaped(byte, out);
   }
   out->append(plainLine, start, plainLine.size() - start);
 }
@@ -85,7 +129,7 @@ std::string HtmlLine(std::string_view plainLine) {
 }
 
 std::span<const std::string_view> ReadBackLines::Add(std::string_view line) {
-  return Add(line, (KindsIn(line) & kLineBreakOrEnd) != 0);
+  return Add(line, HoldsLineBreakOrEnd(line));
 }
 
 std::span<const std::string_view> ReadBackLines::Add(std::string_view line, bool holdsBreakOrEnd) {
@@ -110,17 +154,14 @@ std::span<const std::string_view> ReadBackLines::Add(std::string_view line, bool
   return lines_;
 }
 
-bool ReadBackLines::TakeAsWritten(std::string_view line) {
-  const std::size_t written = line.size() + kDosLineEnd.size();
-  if (ended_ || written > bytesLeft_ || line.size() > Text255::kMaxLength) return false;
-  bytesLeft_ -= written;
-  return true;
-}
-
 namespace {
 
 class PlainPage : public HtmlPage {
  public:
+  PlainPage() { MakeFromPlainLines(&plain_); }
+  PlainPage(const PlainPage&) = delete;
+  PlainPage& operator=(const PlainPage&) = delete;
+
   void AppendOpening(std::string_view title, std::string* out) override {
     AppendLine("<HTML>", out);
     // The title is a script's list name or a fixed text: shown by the browser as it reads.
@@ -133,20 +174,20 @@ class PlainPage : public HtmlPage {
   }
   void AppendAnsiLine(std::string_view, bool, std::string*) override {}
   void AppendPlainLine(std::string_view line, std::string* out) override {
-    // One look at the line's bytes tells both whether it reads back as written
-    // and whether any of it needs escaping; most lines are copied as they are.
-    const unsigned kinds = KindsIn(line);
-    for (const std::string_view read : plain_.Add(line, (kinds & kLineBreakOrEnd) != 0)) {
-      if ((kinds & kEscapedByte) != 0) {
-        AppendHtmlLine(read, out);
-      } else {
-        out->append(read);
-      }
+    // Most lines read back as they are written, whole: one look at the bytes
+    // of such a line makes its page text. The others are taken back and
+    // shown as they read back.
+    const std::size_t before = out->size();
+    const bool withoutBreaks = AppendHtmlLineWithoutBreaks(line, out);
+    if (withoutBreaks && plain_.TakeAsWritten(line)) {
+      out->append(kDosLineEnd);
+      return;
+    }
+    out->resize(before);
+    for (const std::string_view read : plain_.Add(line, !withoutBreaks)) {
+      AppendHtmlLine(read, out);
       out->append(kDosLineEnd);
     }
-  }
-  bool TakesPlainLineAsItStands(std::string_view line) override {
-    return plain_.TakeAsWritten(line);
   }
   void AppendClosing(std::string* out) override {
     AppendLine("</PRE>", out);

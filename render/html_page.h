@@ -19,6 +19,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/bounded_text.h"
+#include "platform/text_file.h"
+
 namespace veldrank {
 
 /// The line as page text: "<" ">" "&" as "&lt;" "&gt;" "&amp;", each byte 128-255
@@ -84,7 +87,12 @@ class ReadBackLines {
   /// as Add counts it, when it reads back as written and whole (the text has
   /// not ended, the line fits the bytes left and 255 characters); false, with
   /// nothing counted, when Add is to split or cut it.
-  bool TakeAsWritten(std::string_view line);
+  bool TakeAsWritten(std::string_view line) {
+    const std::size_t written = line.size() + kDosLineEnd.size();
+    if (ended_ || written > bytesLeft_ || line.size() > Text255::kMaxLength) return false;
+    bytesLeft_ -= written;
+    return true;
+  }
 
  private:
   std::size_t bytesLeft_;
@@ -127,9 +135,29 @@ class HtmlPage {
   /// true when the page's bytes for it are the line itself and its CR LF, which
   /// the page then counts as given and the caller writes into the page; false,
   /// with nothing counted, when the line is to go to AppendPlainLine instead.
-  virtual bool TakesPlainLineAsItStands(std::string_view /*line*/) { return false; }
+  bool TakesPlainLineAsItStands(std::string_view line) {
+    return plainLinesAsItStands_ != nullptr && plainLinesAsItStands_->TakeAsWritten(line);
+  }
   /// The lines after the bulletin's own.
   virtual void AppendClosing(std::string* out) = 0;
+
+  /// False for a page that is made from the .ASC lines alone: AppendAnsiLine
+  /// and AnsiLineWithoutBreaks then append and give nothing, whatever the
+  /// line, and the caller may leave them out.
+  bool UsesAnsiLines() const { return usesAnsiLines_; }
+
+ protected:
+  /// For a page made from the .ASC lines alone, as `plainLines` reads them
+  /// back: a line that it takes as written is one that the page shows as it
+  /// stands.
+  void MakeFromPlainLines(ReadBackLines* plainLines) {
+    usesAnsiLines_ = false;
+    plainLinesAsItStands_ = plainLines;
+  }
+
+ private:
+  bool usesAnsiLines_ = true;
+  ReadBackLines* plainLinesAsItStands_ = nullptr;
 };
 
 /// The plain page: "<HTML>", "<TITLE> " title " </TITLE>", "<BODY>", " ",

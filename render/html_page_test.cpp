@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/colour_page.h"
+
 namespace veldrank {
 namespace {
 
@@ -127,6 +129,59 @@ TEST(PlainPageTest, TakesALineAsItStandsOnlyWhereItsPageTextIsTheLine) {
   }
   page->AppendClosing(&bytes);
   EXPECT_EQ(bytes, PlainPageOf("T", lines));
+}
+
+// The plain page's lines, made in one look at their bytes, are what their
+// definition makes of them: each line as the .ASC file reads back (split,
+// cut, ended) and escaped by HtmlLine. Random lines with few or many bytes to
+// escape or to end a line at, of every length up to past a read-back line's
+// and a block's: on short pages with a Ctrl-Z among those bytes, and on one
+// without, long enough to pass the page's limit.
+TEST(PlainPageTest, LinesAreTheirReadBackTextEscaped) {
+  std::mt19937 random(20261226);
+  std::uniform_int_distribution<int> shown(0x20, 0x7E);
+  std::uniform_int_distribution<std::size_t> length(0, 300);
+  std::uniform_int_distribution<int> percent(0, 99);
+  const int rates[] = {0, 0, 1, 5, 30};
+  std::uniform_int_distribution<std::size_t> anyRate(0, std::size(rates) - 1);
+  const auto check = [&](int lines, std::string_view special) {
+    std::uniform_int_distribution<std::size_t> anySpecial(0, special.size() - 1);
+    std::unique_ptr<HtmlPage> page = MakePlainPage();
+    ReadBackLines reading;
+    std::string bytes;
+    for (int n = 0; n < lines; ++n) {
+      const int rate = rates[anyRate(random)];
+      std::string line(length(random), ' ');
+      for (char& c : line) {
+        c = percent(random) < rate ? special[anySpecial(random)] : static_cast<char>(shown(random));
+      }
+      bytes.clear();
+      page->AppendPlainLine(line, &bytes);
+      std::string wanted;
+      for (const std::string_view read : reading.Add(line)) wanted += HtmlLine(read) + "\r\n";
+      ASSERT_EQ(bytes, wanted) << n << " rate " << rate;
+    }
+  };
+  const std::string ends = std::string("\r\n<>&\x01\x7F\x80\xB3\xC4\xFF\x1A", 12);
+  for (int page = 0; page < 40; ++page) check(200, ends);
+  check(8000, std::string_view(ends).substr(0, ends.size() - 1));
+}
+
+// A page made from the .ASC lines alone gives nothing for a .ANS line, which
+// the frame then leaves out; the colour page is made from them.
+TEST(HtmlPageTest, APageThatUsesNoAnsiLineGivesNothingForOne) {
+  const std::unique_ptr<HtmlPage> plain = MakePlainPage();
+  EXPECT_FALSE(plain->UsesAnsiLines());
+  EXPECT_TRUE(MakeColourPage()->UsesAnsiLines());
+  for (const std::string_view line : {"", "\033[1;37mrow <b>", "\xC4\xC4 and\r\nbreaks\x1A"}) {
+    for (const bool pauseCode : {false, true}) {
+      std::string bytes;
+      plain->AppendAnsiLine(line, pauseCode, &bytes);
+      EXPECT_EQ(bytes, "");
+      std::string room;
+      EXPECT_EQ(plain->AnsiLineWithoutBreaks(line, pauseCode, &room), "");
+    }
+  }
 }
 
 // A run of shown bytes ends at the first byte that is not ShownAsItStands,
