@@ -21,7 +21,6 @@ namespace veldrank {
 namespace {
 
 constexpr std::uint8_t kHeaderLines = 5;
-constexpr std::uint8_t kLinesPerPause = 23;
 
 // 77 characters, "-" and "=" alternating, starting and ending with "-"; and
 // the same after the code of its colour.
@@ -66,7 +65,8 @@ BulletinFiles::BulletinFiles(BatchContext& run, std::string_view base, std::stri
       plainLock_(run.fs, run.clock, plainPath_, locksSeenFree_),
       plain_(CreateReplacement(run, plainPath_, locksSeenFree_)) {
   if (run.htmlEnabled) OpenPage(pageTitle);
-  if (run.config[kPauseCodesSlot].enabled) {
+  pauseCodesOn_ = run.config[kPauseCodesSlot].enabled;
+  if (pauseCodesOn_) {
     pauseLines_ = PauseCodeLinesFor(run.config[kBbsSoftwareSlot].path);
     if (pauseLines_) {
       pauseLines_->ansi += kDosLineEnd;
@@ -189,13 +189,8 @@ void BulletinFiles::WriteRow(std::string_view ansiRow, std::string_view plainRow
   ++lineCounter_;
 }
 
-void BulletinFiles::PauseStep() {
-  if (!run_.config[kPauseCodesSlot].enabled) {
-    lineCounter_ = 0;
-    return;
-  }
-  if (lineCounter_ != kLinesPerPause) return;
-  if (pauseLines_) {
+void BulletinFiles::PauseOrRestartCount() {
+  if (pauseCodesOn_ && pauseLines_) {
     WriteAnsiLine(pauseLines_->ansi, true, false);
     WritePlainLine(pauseLines_->plain, false);
   }

@@ -73,8 +73,12 @@ class BulletinFiles {
   /// text as it stands into the .ASC file.
   void WriteLines(std::string_view ansi, std::string_view plain);
   /// Writes the pause code of the configured BBS software when 23 lines have
-  /// been counted since the last one.
-  void PauseStep();
+  /// been counted since the last one. Called after every row: the usual step,
+  /// counting on, is inline.
+  void PauseStep() {
+    if (pauseCodesOn_ && lineCounter_ != kLinesPerPause) return;
+    PauseOrRestartCount();
+  }
   /// Lines counted since the header or the last pause step that reset the count.
   std::uint8_t lineCounter() const { return lineCounter_; }
   /// The closing blank line, then each file put in its old one's place and its
@@ -82,6 +86,10 @@ class BulletinFiles {
   void Close();
 
  private:
+  static constexpr std::uint8_t kLinesPerPause = 23;
+
+  // The pause code when pause codes are on, and the count restarted.
+  void PauseOrRestartCount();
   // Takes the page's lock, creates it and writes its opening lines.
   void OpenPage(std::string_view title);
   // Writes a line and its end, given together, into the .ANS file; the page
@@ -109,6 +117,8 @@ class BulletinFiles {
   std::string plainLine_;
   // A row's two lines with their ends.
   RowRenderings row_;
+  // Whether pause codes are on: else the count restarts at every PauseStep.
+  bool pauseCodesOn_ = false;
   // The configured software's pause-code lines, each with its end, found once:
   // none when pause codes are off or the software has none.
   std::optional<PauseCodeLines> pauseLines_;
