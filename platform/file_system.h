@@ -76,9 +76,10 @@ class OutputFile {
   /// inner is not called, for its own mark of the room's start is behind.
   void BorrowRoom(const OutputFile& inner) { SetRoom(inner.next_, inner.takesBefore_); }
   /// Hands inner back the room with what was written into it, before any call
-  /// to inner; this file has no room then.
+  /// to inner; this file has no room then, and a second ReturnRoom changes
+  /// nothing.
   void ReturnRoom(OutputFile& inner) {
-    inner.next_ = next_;
+    if (next_ != nullptr) inner.next_ = next_;
     SetRoom(nullptr, nullptr);
   }
 
