@@ -551,10 +551,11 @@ bool RowRenderings::MakeByBlocks(std::string_view text) {
   const auto ansiSize = static_cast<std::size_t>(from + toAnsi - ansi());
   const auto plainSize = static_cast<std::size_t>(from + toPlain - plain());
   // The ANSI line holds each character kept, and 7 for each code; the plain
-  // line the characters kept and the plain-only ones.
-  const std::size_t codes = (ansiSize + plainOnly - plainSize) / kSequenceLength;
-  // Where a code's tilde form would have reached past 255 the plain cut matters.
-  if (size + 2 * codes > Text255::kMaxLength) return false;
+  // line the characters kept and the plain-only ones: these sevens are codes.
+  const std::size_t codeSevens = ansiSize + plainOnly - plainSize;
+  // Where a code's tilde form would have reached past 255 the plain cut
+  // matters (size + 2 * codes > 255, without the division).
+  if (2 * codeSevens > kSequenceLength * (Text255::kMaxLength - size)) return false;
   // Every character of the text but the backticks and the codes and B's after
   // them, none of which a page escapes, is in the plain rendering.
   EndLines(ansiSize, plainSize, escaped);
