@@ -369,21 +369,21 @@ AfterBacktick TakeAfterBacktick(char next, char* ansi, std::size_t* ansiSize, ch
 
 std::size_t RowRenderings::CopyText(std::string_view text) {
   const std::size_t size = text.size();
-  if (size != 0) std::memcpy(text_.data(), text.data(), size);
-  std::memset(text_.data() + size, ' ', kBlockSlack);
+  if (size != 0) std::memcpy(this->text(), text.data(), size);
+  std::memset(this->text() + size, ' ', kBlockSlack);
   // A backtick at the end is removed, as is one before "B": the one pass
   // reads this "B" after it and needs no test of its own.
-  text_[size] = 'B';
+  this->text()[size] = 'B';
   return size;
 }
 
 // The ANSI rendering is cut at 255 as AppendAnsi cuts it; each line ends.
 void RowRenderings::EndLines(std::size_t ansiSize, std::size_t plainSize, bool escaped) {
   if (ansiSize > Text255::kMaxLength) ansiSize = Text255::kMaxLength;
-  std::memcpy(ansi_.data() + ansiSize, kDosLineEnd.data(), kDosLineEnd.size());
-  std::memcpy(plain_.data() + plainSize, kDosLineEnd.data(), kDosLineEnd.size());
-  ansiLine_ = {ansi_.data(), ansiSize + kDosLineEnd.size()};
-  plainLine_ = {plain_.data(), plainSize + kDosLineEnd.size()};
+  std::memcpy(ansi() + ansiSize, kDosLineEnd.data(), kDosLineEnd.size());
+  std::memcpy(plain() + plainSize, kDosLineEnd.data(), kDosLineEnd.size());
+  ansiLine_ = {ansi(), ansiSize + kDosLineEnd.size()};
+  plainLine_ = {plain(), plainSize + kDosLineEnd.size()};
   escaped_ = escaped;
 }
 
@@ -391,14 +391,14 @@ void RowRenderings::EndLines(std::size_t ansiSize, std::size_t plainSize, bool e
 // them go to both renderings whole.
 bool RowRenderings::MakeByMarks(std::string_view text) {
   const std::size_t size = CopyText(text);
-  const char* const chars = text_.data();
+  const char* const chars = this->text();
   const RowMarks marks = MarkRow(chars, size);
   // A tilde sequence is the plain rendering's own pass.
   if (marks.tilde) return false;
   // Sizes and places in locals: a store of a character may alias any member,
   // which would make the compiler reload them for every character.
-  char* const ansi = ansi_.data();
-  char* const plain = plain_.data();
+  char* const ansi = this->ansi();
+  char* const plain = this->plain();
   std::size_t ansiSize = 0;
   std::size_t plainSize = 0;
   std::size_t codes = 0;
@@ -433,18 +433,62 @@ bool RowRenderings::MakeByMarks(std::string_view text) {
 }
 
 #if defined(__SSE2__)
+namespace {
+
+// Copies `count` characters, fewer than 16, in at most two moves of a fixed
+// size that overlap where they must, instead of a call.
+void CopyShort(char* to, const char* from, std::size_t count) {
+  if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + count - 2, from + count - 2, 2);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
+
+// The text copied to `to` as it is screened, whole blocks of 16 straight
+// from the text, and its last 16 characters in one move (a shorter text in
+// moves of its own); then an end mark (a backtick) and blanks behind it. The
+// last block screened holds the rest of the text and the end mark. `to` has
+// room for the text and RowRenderings::kBlockSlack bytes more; the marks and
+// the walk read 16 bytes at any place up to the end mark.
+void CopyAndScreen(std::string_view text, char* to, BlockScreen* screen) {
+  const std::size_t size = text.size();
+  const char* const from = text.data();
+  const std::size_t whole = size / 16 * 16;
+  for (std::size_t at = 0; at != whole; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), block);
+    screen->Add(block);
+  }
+  if (size >= 16) {
+    std::memcpy(to + size - 16, from + size - 16, 16);
+  } else {
+    CopyShort(to, from, size);
+  }
+  std::memset(to + size, ' ', RowRenderings::kBlockSlack);
+  to[size] = kBacktick;
+  screen->Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + whole)));
+}
+
+}  // namespace
+
 // The same, with the looking for backticks and the copying in one walk: each
 // step takes the 16 bytes from where it stands, writes them to both renderings
 // and keeps those up to the first backtick among them. Tildes and escaped
-// bytes are looked for first, over the text's blocks once: quickly, and
-// byte by byte only for a row with a byte outside the common range.
+// bytes are looked for first, as the text is copied: quickly, and byte by
+// byte only for a row with a byte outside the common range.
 bool RowRenderings::MakeByBlocks(std::string_view text) {
-  const std::size_t size = CopyText(text);
-  const char* const chars = text_.data();
+  const std::size_t size = text.size();
   BlockScreen screen;
-  for (std::size_t at = 0; at < size; at += 16) {
-    screen.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)));
-  }
+  char* const chars = this->text();
+  CopyAndScreen(text, chars, &screen);
   bool escaped = screen.markup();
   if (!screen.inRange()) {
     BlockMarks marks;
@@ -455,57 +499,66 @@ bool RowRenderings::MakeByBlocks(std::string_view text) {
     if (marks.tilde()) return false;
     escaped = marks.escaped();
   }
-  // Places as pointers in locals: a store of a character may alias any
-  // member, which would make the compiler reload them for every character.
-  const char* from = chars;
+  // The place in the text as a pointer in a local, and each line's place as
+  // its distance from it, which a pair of the text takes 2 from and a code's
+  // sequence adds 7 to: a store of a character may alias any member, which
+  // would make the compiler reload members for every character.
+  char* from = chars;
   const char* const end = chars + size;
-  char* const ansiStart = ansi_.data();
-  char* const plainStart = plain_.data();
-  char* ansi = ansiStart;
-  char* plain = plainStart;
+  std::ptrdiff_t toAnsi = ansi() - chars;
+  std::ptrdiff_t toPlain = plain() - chars;
   const __m128i backtick = _mm_set1_epi8(kBacktick);
-  std::size_t codes = 0;
-  while (from < end) {
+  // Backticks whose next character only the plain line keeps.
+  std::size_t plainOnly = 0;
+  // The end mark is always among the next 16 bytes or further on, so the walk
+  // stops at a backtick only, and tells the end there: a code needs no test of
+  // the end at all.
+  for (;;) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(ansi), block);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(plain), block);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(from + toAnsi), block);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(from + toPlain), block);
     const auto backticks =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backtick)));
     if (backticks == 0) {
-      // Past the text there are blanks only: no backtick is found there.
-      const std::size_t run = end - from < 16 ? static_cast<std::size_t>(end - from) : 16;
-      ansi += run;
-      plain += run;
-      from += run;
+      from += 16;
       continue;
     }
-    const auto run = static_cast<unsigned>(std::countr_zero(backticks));
-    ansi += run;
-    plain += run;
-    from += run + 2;
-    // A trailing backtick meets the "B" that CopyText puts after the text,
-    // which gives nothing, as the renderings remove such a backtick.
+    from += static_cast<unsigned>(std::countr_zero(backticks)) + 2u;
     const auto next = static_cast<unsigned char>(from[-1]);
     std::uint64_t sequence;
     std::memcpy(&sequence, kAnsiSequences[next].data(), sizeof sequence);
-    if (sequence != 0) {
-      // Written with the byte of room behind it: one store of 8 bytes.
-      std::memcpy(ansi, &sequence, sizeof sequence);
-      ansi += kSequenceLength;
-      ++codes;
+    if (sequence != 0) [[likely]] {
+      // Written with the byte of room behind it: one store of 8 bytes, where
+      // the backtick would have gone.
+      std::memcpy(from + toAnsi - 2, &sequence, sizeof sequence);
+      toAnsi += static_cast<std::ptrdiff_t>(kSequenceLength) - 2;
+      toPlain -= 2;
       continue;
     }
+    toAnsi -= 2;
+    toPlain -= 2;
+    // The end mark, or a backtick at the end of the text, which the
+    // renderings remove, before the end mark.
+    if (from > end) break;
     // The plain rendering looks at these again; the ANSI one skips them.
     if (next == kBacktick || next == kTilde) return false;
     // The ANSI rendering drops the pair, the plain one the backtick alone.
-    if (AsciiUpper(static_cast<char>(next)) != 'B') *plain++ = static_cast<char>(next);
+    if (AsciiUpper(static_cast<char>(next)) != 'B') {
+      from[toPlain++] = static_cast<char>(next);
+      ++plainOnly;
+    }
   }
-  // Where a code's tilde form would have reached past 255 the plain cut matters.
-  if (size + 2 * codes > Text255::kMaxLength) return false;
+  const auto ansiSize = static_cast<std::size_t>(from + toAnsi - ansi());
+  const auto plainSize = static_cast<std::size_t>(from + toPlain - plain());
+  // The ANSI line holds each character kept, and 7 for each code; the plain
+  // line the characters kept and the plain-only ones: these sevens are codes.
+  const std::size_t codeSevens = ansiSize + plainOnly - plainSize;
+  // Where a code's tilde form would have reached past 255 the plain cut
+  // matters (size + 2 * codes > 255, without the division).
+  if (2 * codeSevens > kSequenceLength * (Text255::kMaxLength - size)) return false;
   // Every character of the text but the backticks and the codes and B's after
   // them, none of which a page escapes, is in the plain rendering.
-  EndLines(static_cast<std::size_t>(ansi - ansiStart), static_cast<std::size_t>(plain - plainStart),
-           escaped);
+  EndLines(ansiSize, plainSize, escaped);
   return true;
 }
 #endif

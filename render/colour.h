@@ -104,14 +104,22 @@ class RowRenderings {
   bool MakeByMarks(std::string_view text);
   // Each rendering's own pass into the texts below; false.
   bool MakeTwoPasses(std::string_view text);
-  // The text copied with a "B" and blanks after it, which the passes may read.
+  // The text copied with a "B" and blanks after it, which MakeByMarks may read.
   std::size_t CopyText(std::string_view text);
   // The lines' ends and views, once a pass has made them.
   void EndLines(std::size_t ansiSize, std::size_t plainSize, bool escaped);
 
-  std::array<char, Text255::kMaxLength + kBlockSlack> text_;
-  std::array<char, kLongestAnsi + kBlockSlack> ansi_;
-  std::array<char, Text255::kMaxLength + kBlockSlack> plain_;
+  // The text (with what the passes put behind it), then the ANSI line, then
+  // the plain one, in one buffer: the one pass keeps each line's place as a
+  // distance from its place in the text.
+  static constexpr std::size_t kTextRoom = Text255::kMaxLength + kBlockSlack;
+  static constexpr std::size_t kAnsiRoom = kLongestAnsi + kBlockSlack;
+  static constexpr std::size_t kPlainRoom = Text255::kMaxLength + kBlockSlack;
+  char* text() { return chars_.data(); }
+  char* ansi() { return chars_.data() + kTextRoom; }
+  char* plain() { return chars_.data() + kTextRoom + kAnsiRoom; }
+
+  std::array<char, kTextRoom + kAnsiRoom + kPlainRoom> chars_;
   bool escaped_ = false;
   // The two renderings' own passes, for a text that one pass does not take.
   std::string ansiText_;

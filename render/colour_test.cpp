@@ -184,6 +184,25 @@ TEST(AppendAnsiAndPlainTest, GivesBothRenderingsAndTellsWhenThePlainLineStandsAs
   }
 }
 
+// The renderings of a row, each by its own pass, and what both forms of the
+// one pass (16 bytes at a time, and from the row's marks) make of it: the
+// same lines, each with its CR LF, and the same answer, which is given back.
+bool ExpectBothFormsGiveTheRenderings(const std::string& row, RowRenderings* blocks,
+                                      RowRenderings* marks) {
+  std::string ansi;
+  std::string plain;
+  const bool asItStands = AppendAnsiAndPlain(row, &ansi, &plain);
+  EXPECT_EQ(ansi, RenderAnsi(row).str()) << row;
+  EXPECT_EQ(plain, RenderPlain(row).str()) << row;
+  EXPECT_EQ(blocks->Make(row), asItStands) << row;
+  EXPECT_EQ(marks->MakeByMarksForTesting(row), asItStands) << row;
+  for (const RowRenderings* lines : {blocks, marks}) {
+    EXPECT_EQ(lines->ansiLine(), ansi + "\r\n") << row;
+    EXPECT_EQ(lines->plainLine(), plain + "\r\n") << row;
+  }
+  return asItStands;
+}
+
 // Both forms of the one pass (16 bytes at a time, and from the row's marks)
 // give every row the two renderings' own lines, each with its CR LF, and the
 // same answer, also for a row right after a longer one; rows of any length
@@ -198,17 +217,7 @@ TEST(RowRenderingsTest, BothFormsGiveTheRenderingsLinesWithTheirEnds) {
       const std::size_t size = round < 300 ? static_cast<std::size_t>(round) : random() % 300;
       std::string row;
       for (std::size_t i = 0; i < size; ++i) row += alphabet[random() % alphabet.size()];
-      std::string ansi;
-      std::string plain;
-      const bool asItStands = AppendAnsiAndPlain(row, &ansi, &plain);
-      EXPECT_EQ(ansi, RenderAnsi(row).str()) << row;
-      EXPECT_EQ(plain, RenderPlain(row).str()) << row;
-      EXPECT_EQ(blocks.Make(row), asItStands) << row;
-      EXPECT_EQ(marks.MakeByMarksForTesting(row), asItStands) << row;
-      for (const RowRenderings* lines : {&blocks, &marks}) {
-        EXPECT_EQ(lines->ansiLine(), ansi + "\r\n") << row;
-        EXPECT_EQ(lines->plainLine(), plain + "\r\n") << row;
-      }
+      ExpectBothFormsGiveTheRenderings(row, &blocks, &marks);
     }
   }
 }
@@ -225,18 +234,25 @@ TEST(RowRenderingsTest, TheCharacterAfterABacktickAtEveryPlace) {
         std::string row;
         for (std::size_t i = 0; i < codes; ++i) row += "`%";
         row += std::string(before, 'a') + '`' + after + "bc";
-        std::string ansi;
-        std::string plain;
-        const bool asItStands = AppendAnsiAndPlain(row, &ansi, &plain);
-        EXPECT_EQ(ansi, RenderAnsi(row).str()) << row;
-        EXPECT_EQ(plain, RenderPlain(row).str()) << row;
+        const bool asItStands = ExpectBothFormsGiveTheRenderings(row, &blocks, &marks);
         EXPECT_EQ(asItStands, after == '1' || after == 'B' || after == 'x') << row;
-        EXPECT_EQ(blocks.Make(row), asItStands) << row;
-        EXPECT_EQ(marks.MakeByMarksForTesting(row), asItStands) << row;
-        for (const RowRenderings* lines : {&blocks, &marks}) {
-          EXPECT_EQ(lines->ansiLine(), ansi + "\r\n") << row;
-          EXPECT_EQ(lines->plainLine(), plain + "\r\n") << row;
-        }
+      }
+    }
+  }
+}
+
+// The end of a row at every place before, on and after the edge of 16 bytes:
+// a row that ends in a backtick (removed), a code, a backtick pair, a "B" or a
+// character the plain line keeps, after plain text or after a code.
+TEST(RowRenderingsTest, TheEndOfARowAtEveryPlace) {
+  RowRenderings blocks;
+  RowRenderings marks;
+  for (const std::string_view ending : {"", "`", "`1", "``", "`B", "`x", "a`"}) {
+    for (const std::string_view before : {"", "`%"}) {
+      for (std::size_t length = 0; length < 40; ++length) {
+        const std::string row =
+            std::string(before) + std::string(length, 'a') + std::string(ending);
+        ExpectBothFormsGiveTheRenderings(row, &blocks, &marks);
       }
     }
   }

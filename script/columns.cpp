@@ -153,17 +153,29 @@ constexpr bool NumberCellsFit() {
 }
 static_assert(NumberCellsFit());
 
-// A number read from the record: the field widths the catalogue holds are
-// given to the read as constants, which then reads no byte at a time.
-std::int32_t ReadField(const PlayerRecord& record, NumberField field) {
-  switch (field.width) {
-    case 2:
-      return record.ReadNumber({field.offset, 2, field.isSigned});
-    case 4:
-      return record.ReadNumber({field.offset, 4, field.isSigned});
-    default:
-      return record.ReadNumber(field);
+// Every number column's field is 2 or 4 bytes inside the record.
+constexpr bool NumberFieldsAreWords() {
+  for (const Column& column : kColumnCatalogue) {
+    if (column.from == kFunction) continue;
+    if (!column.field.InsideRecord() || (column.field.width != 2 && column.field.width != 4)) {
+      return false;
+    }
   }
+  return true;
+}
+static_assert(NumberFieldsAreWords());
+
+// A number read from the record as ReadNumber reads it: the catalogue's
+// fields are 2 or 4 bytes inside it, whose bytes are put together at once
+// (which the compiler does as one load).
+std::int32_t ReadField(const PlayerRecord& record, NumberField field) {
+  const std::uint8_t* const at = record.bytes.data() + field.offset;
+  if (field.width == 2) {
+    const auto value = static_cast<std::uint16_t>(at[0] | at[1] << 8);
+    return field.isSigned ? static_cast<std::int16_t>(value) : value;
+  }
+  return static_cast<std::int32_t>(std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 |
+                                   std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24);
 }
 
 // "`!" and the column's number cut or filled with blanks to the cell width,

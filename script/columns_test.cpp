@@ -1,13 +1,18 @@
 #include "script/columns.h"
 
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/text.h"
+#include "gamedata/player_record.h"
 #include "gamedata/player_table.h"
+#include "render/format.h"
 #include "testing/game_builder.h"
 
 namespace veldrank {
@@ -252,6 +257,36 @@ TEST(ColumnOverflowTest, NumberCellsAreCutWhereverTheRowEnds) {
       row = row.substr(0, 255);
       row = (row.substr(0, row.find_last_not_of(' ') + 1) + "`%").substr(0, 255);
       EXPECT_EQ(ScriptRow(table, 0, columns), row) << word << count;
+    }
+  }
+}
+
+// Every number column's cell over records of random bytes: the number as the
+// record's ReadNumber gives it (after the row has cleared a negative gold or
+// bank), grouped or not as the column says, padded to the width.
+TEST(ColumnRowTest, NumberCellsShowTheFieldAsTheRecordReadsIt) {
+  std::mt19937 random(2612);
+  for (const char* word : {"EXPERIENCE", "KILLS", "CHARM", "LEVEL", "GOLD", "BANK", "KIDS", "LAYS",
+                           "DEFENSE", "STRENGTH", "HITPOINTS", "HITMAX", "GEMS", "WEAPNUM",
+                           "ARMORNUM", "FOREST", "HUMAN", "WINS", "LASTTIME"}) {
+    const Column* column = FindColumn(word);
+    ASSERT_NE(column, nullptr) << word;
+    ASSERT_NE(column->from, CellValue::kFunction) << word;
+    for (int round = 0; round < 200; ++round) {
+      PlayerTable table = Table({Bob()});
+      for (std::uint8_t& byte : table.records[0].bytes) byte = static_cast<std::uint8_t>(random());
+      const ColourText row = ScriptRow(table, 0, std::string(word) + ",");
+      const PlayerRecord& record = table.records[0];
+      const std::int32_t number = record.ReadNumber(column->field);
+      const NumberDigits digits = column->from == CellValue::kGroupedNumber
+                                      ? NumberDigits::Grouped(number)
+                                      : NumberDigits::Plain(number);
+      ColourText expected;
+      AppendPlayerMarks(record, &expected);
+      expected += "`2`!";
+      expected += TrimRight(PadToWidth(digits.view(), column->width, ' '));
+      expected += "`%";
+      EXPECT_EQ(row, expected) << word << " " << number;
     }
   }
 }
