@@ -19,7 +19,9 @@ constexpr int kNumberEnd = 35;
 namespace name_column_internal {
 
 const GameName& MakePlainNameOf(PlayerTable& table, std::size_t i) {
-  if (table.plainNames.size() < table.records.size()) {
+  if (table.plainNames.empty()) {
+    table.plainNames.AssignAlong(table.records, PlainName());
+  } else if (table.plainNames.size() < table.records.size()) {
     table.plainNames.resize(table.records.size());
   }
   const PlayerRecord& record = table.records[i];

@@ -213,7 +213,7 @@ ColourText PlayerMarks(const PlayerRecord& record) {
 
 void BuildDisplayNames(PlayerTable& table) {
   const std::size_t used = RecordsInUse(table);
-  table.displayNames.assign(table.records.size(), DisplayName());
+  table.displayNames.AssignAlong(table.records, DisplayName());
   for (std::size_t n = 0; n < used; ++n) {
     const PlayerRecord& record = table.records[n];
     DisplayName name = PlayerMarks(record);
@@ -228,16 +228,14 @@ void OrderByKeys(PlayerTable& table, std::span<const std::int64_t> keys) {
   if (std::is_sorted(keys.begin(), keys.end(), std::greater<>())) return;
   const PerRecord<std::uint32_t> order(keys.size());
   SortedOrder(keys, order.values());
-  table.records.Reorder(order.values());
   // The names go with their records; names that were never made stay unmade.
   const std::size_t count = table.records.size();
-  const auto reorderNames = [&order, count](auto& names) {
-    if (names.empty()) return;
-    if (names.size() < count) names.resize(count);
-    names.Reorder(order.values());
+  const auto makeRoom = [count](auto& names) {
+    if (!names.empty() && names.size() < count) names.resize(count);
   };
-  reorderNames(table.displayNames);
-  reorderNames(table.plainNames);
+  makeRoom(table.displayNames);
+  makeRoom(table.plainNames);
+  table.records.Reorder(order.values(), table.displayNames, table.plainNames);
 }
 
 }  // namespace veldrank
