@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "gamedata/player_record.h"
 #include "gamedata/player_table.h"
@@ -13,6 +14,8 @@ namespace veldrank {
 namespace {
 
 constexpr int kNumberEnd = 35;
+// A colour code: the backquote and the colour's character.
+constexpr std::size_t kColourLength = 2;
 
 }  // namespace
 
@@ -40,8 +43,29 @@ const GameName& MakePlainNameOf(PlayerTable& table, std::size_t i) {
 void AppendNameAndNumber(PlayerTable& table, std::size_t i, const NumberDigits& number,
                          std::string_view numberColour, ColourText* row) {
   const int nameLength = static_cast<int>(PlainNameOf(table, i).size());
-  *row += table.displayNames[i];
-  AppendNumberColumn(number, kNumberEnd - nameLength, numberColour, "`%", row);
+  const DisplayName& name = table.displayNames[i];
+  // At most 34 blanks: the number has a digit at least.
+  const int blanks = std::max(kNumberEnd - nameLength - number.size(), 0);
+  if (numberColour.size() != kColourLength) {
+    *row += name;
+    AppendNumberColumn(number, kNumberEnd - nameLength, numberColour, "`%", row);
+    return;
+  }
+  // The column in one go: the name's whole room, the blanks as a fixed fill,
+  // the colour, the digits and the white, each then passed by its length.
+  constexpr std::size_t kMostBlanks = 40;
+  constexpr std::size_t kMost =
+      DisplayName::kMaxLength + kMostBlanks + 2 * kColourLength + Text255::kShortCopy;
+  row->AppendWritten<kMost>([&name, &number, numberColour, blanks](char* to) {
+    std::memcpy(to, name.view().data(), DisplayName::kMaxLength);
+    char* at = to + name.size();
+    std::memset(at, ' ', kMostBlanks);
+    at += blanks;
+    std::memcpy(at, numberColour.data(), kColourLength);
+    at = number.CopyTo(at + kColourLength);
+    std::memcpy(at, "`%", kColourLength);
+    return static_cast<std::size_t>(at + kColourLength - to);
+  });
 }
 
 }  // namespace veldrank
