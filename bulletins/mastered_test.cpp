@@ -38,5 +38,23 @@ TEST(MasteredFlagsTest, ColourCodesThenSixLettersThenFourBlanks) {
   }
 }
 
+// Appended behind a row with little room left, the flags are cut where the
+// row ends, as the whole text would be.
+TEST(MasteredFlagsTest, AppendedFlagsAreCutWhereTheRowEnds) {
+  PlayerSpec spec;
+  spec.knightSkill = 40;
+  spec.mysticSkill = 20;
+  spec.thiefSkill = 45;
+  PlayerRecord record;
+  std::memcpy(record.bytes.data(), EncodePlayerRecord(spec).data(), record.bytes.size());
+  const std::string whole = "`%`$`%D   T     ";
+  for (const std::size_t before : {0u, 230u, 240u, 250u, 255u}) {
+    ColourText row(std::string(before, '.'));
+    AppendMasteredFlags(record, &row);
+    EXPECT_EQ(row.str(), (std::string(before, '.') + whole).substr(0, ColourText::kMaxLength))
+        << before;
+  }
+}
+
 }  // namespace
 }  // namespace veldrank

@@ -59,5 +59,34 @@ TEST(PlainNameTest, TheNumberEndsThirtyFiveCharactersAfterThePlainName) {
   EXPECT_EQ(row.str(), "  `6`%ABCDEFGHIJKLMNOPQR   `2-2,147,483,648`%");
 }
 
+// Every plain name length, colours of other lengths than a code's, numbers of
+// one to fourteen characters, and rows with little room left: the column is
+// the display name, the blanks, the colour, the digits and "`%", cut where the
+// row's room ends.
+TEST(PlainNameTest, TheNameColumnIsItsPiecesInTurnCutToTheRoom) {
+  for (int length = 0; length <= 20; ++length) {
+    const std::string plain(static_cast<std::size_t>(length), 'n');
+    // A colour code where the record's 20 characters have room for it.
+    const std::string name = (length <= 18 ? "`%" : "") + plain;
+    PlayerTable table = TableOf({TestRecord().Name(name).Sex(5).PlayerClass(2)});
+    for (const std::string_view colour : {"`2", "", "`%`2"}) {
+      for (const std::int32_t value : {0, 12345, -2147483647 - 1}) {
+        const NumberDigits number = NumberDigits::Grouped(value);
+        for (const std::size_t before : {0u, 200u, 250u}) {
+          SCOPED_TRACE(::testing::Message()
+                       << length << " \"" << colour << "\" " << value << " after " << before);
+          ColourText row(std::string(before, '.'));
+          AppendNameAndNumber(table, 0, number, colour, &row);
+          const int blanks = 35 - length - number.size();
+          const std::string whole = std::string(before, '.') + table.displayNames[0].str() +
+                                    std::string(blanks > 0 ? blanks : 0, ' ') +
+                                    std::string(colour) + std::string(number.view()) + "`%";
+          EXPECT_EQ(row.str(), whole.substr(0, ColourText::kMaxLength));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veldrank

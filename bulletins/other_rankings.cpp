@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,12 +97,19 @@ void WriteColumnRanking(BatchContext& run, const ColumnRanking& ranking) {
 }
 
 // Appends a skill column of THE DRAGON SLAYERS: the points, then blanks to the
-// next column, fewer as the number grows wider.
+// next column, fewer as the number grows wider. Written in one go: the digits,
+// the white and a fixed fill of blanks, each passed by its length.
 void AppendSkillColumn(std::int8_t points, int blanksUpTo9, ColourText* row) {
   const int blanks = points >= 100 ? 5 : points >= 10 ? 6 : blanksUpTo9;
-  AppendNumberText(points, row);
-  *row += "`%";
-  AppendSpaces(blanks, row);
+  const NumberDigits digits = NumberDigits::Plain(points);
+  constexpr std::size_t kWhite = 2;
+  constexpr std::size_t kMostBlanks = 8;
+  row->AppendWritten<Text255::kShortCopy + kWhite + kMostBlanks>([&digits, blanks](char* to) {
+    char* const at = digits.CopyTo(to);
+    std::memcpy(at, "`%", kWhite);
+    std::memset(at + kWhite, ' ', kMostBlanks);
+    return static_cast<std::size_t>(at + kWhite + blanks - to);
+  });
 }
 
 // The row of record i, written into *row.

@@ -177,6 +177,30 @@ TEST_F(WhereAreTheyTest, NoteIsReadUnderItsOwnLock) {
   EXPECT_EQ(rows[12], "  A is in the Other Place twelve");
 }
 
+// A note file counts under its name in any case, and only with the number as
+// the record's own: no leading zero, no sign, nothing after it; names of
+// other forms, and of numbers beyond the records, are passed over.
+TEST_F(WhereAreTheyTest, NoteFileNamesInAnyCaseWithTheRecordsNumberOnly) {
+  WriteNote("OUT.1", "upper\r\n");
+  WriteNote("Out.10", "mixed\r\n");
+  WriteNote("out.02", "leading zero\r\n");
+  WriteNote("out.+3", "sign\r\n");
+  WriteNote("out.4x", "trailing\r\n");
+  WriteNote("out.", "no number\r\n");
+  WriteNote("out.99999999999", "too large\r\n");
+  WriteNote("out.12", "beyond\r\n");
+  std::vector<PlayerSpec> players(12, Player("A", 0, 0, 1));
+  Write(players);
+  const std::vector<std::string> rows = Body("WHERE.ASC");
+  ASSERT_EQ(rows.size(), 12u);
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    const std::string expected = n == 1    ? "  A is in the Other Place upper"
+                                 : n == 10 ? "  A is in the Other Place mixed"
+                                           : "  A is up and about in the Realm.";
+    EXPECT_EQ(rows[n], expected) << n;
+  }
+}
+
 // A note found readable that then cannot be opened or read counts as no note.
 TEST_F(WhereAreTheyTest, UnreadableNoteCountsAsNone) {
   WriteNote("out.0", "away\r\n");

@@ -75,13 +75,19 @@ struct PlayerRecord {
   /// Returns 0 for a field that does not lie wholly inside the record.
   std::int32_t ReadNumber(NumberField field) const {
     if (!field.InsideRecord()) return 0;
-    std::uint32_t value = 0;
-    for (std::uint8_t i = field.width; i > 0; --i) {
-      value = (value << 8) | bytes[field.offset + i - 1];
-    }
-    const unsigned bits = 8u * field.width;
-    if (field.isSigned && bits < 32 && (value >> (bits - 1)) != 0) value |= ~0u << bits;
-    return static_cast<std::int32_t>(value);
+    // The four bytes from the field's start, or the record's last four where it
+    // starts closer to the end: one load, whatever the width, and no loop.
+    constexpr std::size_t kLastWord = kPlayerRecordSize - 4;
+    const std::size_t start = field.offset < kLastWord ? field.offset : kLastWord;
+    const std::uint8_t* const at = bytes.data() + start;
+    const std::uint32_t word = std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 |
+                               std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
+    // The field's bytes moved to the top, then back down with or without the sign.
+    const unsigned unused = 32u - 8u * field.width;
+    const std::uint32_t top = word >> (8u * (field.offset - start)) << unused;
+    const auto withSign = static_cast<std::int32_t>(top) >> unused;
+    const auto withoutSign = static_cast<std::int32_t>(top >> unused);
+    return field.isSigned ? withSign : withoutSign;
   }
   /// The text at `offset`: at most 20 characters, fewer when the length byte says so.
   std::string_view ReadText(std::size_t offset) const;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,37 @@ TEST(PlayerRecordTest, ReadNumberOfAFieldOutsideTheRecordGivesZero) {
   EXPECT_EQ(record.ReadNumber({236, 1, false}), 0);
   EXPECT_EQ(record.ReadNumber({0, 0, false}), 0);
   EXPECT_EQ(record.ReadNumber({0, 5, false}), 0);
+}
+
+// The definition ReadNumber keeps: the field's bytes, least significant first,
+// widened with the sign of its top bit for a signed field.
+std::int32_t NumberByBytes(const PlayerRecord& record, NumberField field) {
+  std::uint32_t value = 0;
+  for (std::size_t i = field.width; i > 0; --i) {
+    value = value << 8 | record.bytes[field.offset + i - 1];
+  }
+  const unsigned bits = 8u * field.width;
+  if (field.isSigned && bits < 32 && (value >> (bits - 1)) != 0) value |= ~0u << bits;
+  return static_cast<std::int32_t>(value);
+}
+
+// Every field of every width and sign the record holds, over random bytes,
+// the last ones before its end among them.
+TEST(PlayerRecordTest, ReadNumberIsTheFieldsBytesWithItsSignAtEveryOffset) {
+  std::mt19937 random(236);
+  for (int round = 0; round < 20; ++round) {
+    PlayerRecord record;
+    for (std::uint8_t& byte : record.bytes) byte = static_cast<std::uint8_t>(random());
+    for (std::uint8_t width = 1; width <= 4; ++width) {
+      for (std::size_t offset = 0; offset + width <= kPlayerRecordSize; ++offset) {
+        for (const bool isSigned : {false, true}) {
+          const NumberField field{offset, width, isSigned};
+          ASSERT_EQ(record.ReadNumber(field), NumberByBytes(record, field))
+              << offset << " " << int{width} << " " << isSigned;
+        }
+      }
+    }
+  }
 }
 
 TEST(PlayerRecordTest, OnlyTheExactNameXIsADeletedPlayer) {

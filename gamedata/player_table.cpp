@@ -52,22 +52,64 @@ PlayerFileRead ReadPlayerFile(FileSystem& fs, Clock& clock, std::string_view pat
 namespace {
 
 // One counting pass beats std::sort on a full table's keys whose spread takes
-// at most a byte (as levels and skills do); for wider spreads the passes it
-// would take cost as much as the packed sort's comparisons.
+// at most a byte (as levels and skills do), and two passes on those that take
+// at most two bytes (as counts and small amounts do); for wider spreads the
+// passes it would take, over more buckets each, cost as much as the packed
+// sort's comparisons.
 constexpr unsigned kMostCountedBits = 8;
+constexpr unsigned kMostTwiceCountedBits = 2 * kMostCountedBits;
+
+using Buckets = std::array<std::uint32_t, std::size_t{1} << kMostCountedBits>;
+
+// Turns the counts of `starts` into where each bucket starts.
+void CountsToStarts(std::span<std::uint32_t> starts) {
+  std::uint32_t start = 0;
+  for (std::uint32_t& bucket : starts) start += std::exchange(bucket, start);
+}
 
 // Positions 0 to below.size() - 1 by their distances (each below 2 to the
 // `bits`), lowest first, ties by position: one stable counting pass, in which
 // no comparison branches on a key.
 void CountedOrder(std::span<const std::uint8_t> below, unsigned bits,
                   std::span<std::uint32_t> order) {
-  std::array<std::uint32_t, std::size_t{1} << kMostCountedBits> counts{};
+  Buckets counts{};
   const std::span<std::uint32_t> starts(counts.data(), std::size_t{1} << bits);
   for (const std::uint8_t distance : below) ++starts[distance];
-  std::uint32_t start = 0;
-  for (std::uint32_t& bucket : starts) start += std::exchange(bucket, start);
+  CountsToStarts(starts);
   for (std::size_t n = 0; n < below.size(); ++n) {
     order[starts[below[n]]++] = static_cast<std::uint32_t>(n);
+  }
+}
+
+// CountedOrder for distances of 9 to 16 bits: a stable pass by the low half of
+// their bits, then one by the high half over that order. Both passes' buckets
+// are counted in one walk.
+void TwiceCountedOrder(std::span<const std::uint16_t> below, unsigned bits,
+                       std::span<std::uint32_t> order) {
+  const unsigned lowBits = bits / 2;
+  const std::uint32_t lowMask = (std::uint32_t{1} << lowBits) - 1;
+  Buckets lowCounts{};
+  Buckets highCounts{};
+  const std::span<std::uint32_t> lowStarts(lowCounts.data(), std::size_t{1} << lowBits);
+  const std::span<std::uint32_t> highStarts(highCounts.data(), std::size_t{1} << (bits - lowBits));
+  for (const std::uint16_t distance : below) {
+    ++lowStarts[distance & lowMask];
+    ++highStarts[distance >> lowBits];
+  }
+  CountsToStarts(lowStarts);
+  CountsToStarts(highStarts);
+  const PerRecord<std::uint32_t> byLow(below.size());
+  for (std::size_t n = 0; n < below.size(); ++n) {
+    byLow.values()[lowStarts[below[n] & lowMask]++] = static_cast<std::uint32_t>(n);
+  }
+  for (const std::uint32_t n : byLow.values()) order[highStarts[below[n] >> lowBits]++] = n;
+}
+
+// The distances of the keys below the highest, `top`, as a narrow type.
+template <typename Distance>
+void Distances(std::span<const std::int64_t> keys, std::uint64_t top, std::span<Distance> below) {
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    below[n] = static_cast<Distance>(top - static_cast<std::uint64_t>(keys[n]));
   }
 }
 
@@ -103,10 +145,12 @@ void SortedOrder(std::span<const std::int64_t> keys, std::span<std::uint32_t> or
   const auto bits = static_cast<unsigned>(std::bit_width(spread));
   if (bits <= kMostCountedBits) {
     const PerRecord<std::uint8_t> below(count);
-    for (std::size_t n = 0; n < count; ++n) {
-      below.values()[n] = static_cast<std::uint8_t>(top - static_cast<std::uint64_t>(keys[n]));
-    }
+    Distances(keys, top, below.values());
     CountedOrder(below.values(), bits, order);
+  } else if (bits <= kMostTwiceCountedBits) {
+    const PerRecord<std::uint16_t> below(count);
+    Distances(keys, top, below.values());
+    TwiceCountedOrder(below.values(), bits, order);
   } else if (count <= (std::size_t{1} << kPositionBits) && bits <= 64 - kPositionBits) {
     PackedOrder(keys, top, order);
   } else {
@@ -169,7 +213,7 @@ ColourText PlayerMarks(const PlayerRecord& record) {
 
 void BuildDisplayNames(PlayerTable& table) {
   const std::size_t used = RecordsInUse(table);
-  table.displayNames.assign(table.records.size(), DisplayName());
+  table.displayNames.AssignAlong(table.records, DisplayName());
   for (std::size_t n = 0; n < used; ++n) {
     const PlayerRecord& record = table.records[n];
     DisplayName name = PlayerMarks(record);
@@ -184,16 +228,14 @@ void OrderByKeys(PlayerTable& table, std::span<const std::int64_t> keys) {
   if (std::is_sorted(keys.begin(), keys.end(), std::greater<>())) return;
   const PerRecord<std::uint32_t> order(keys.size());
   SortedOrder(keys, order.values());
-  table.records.Reorder(order.values());
   // The names go with their records; names that were never made stay unmade.
   const std::size_t count = table.records.size();
-  const auto reorderNames = [&order, count](auto& names) {
-    if (names.empty()) return;
-    if (names.size() < count) names.resize(count);
-    names.Reorder(order.values());
+  const auto makeRoom = [count](auto& names) {
+    if (!names.empty() && names.size() < count) names.resize(count);
   };
-  reorderNames(table.displayNames);
-  reorderNames(table.plainNames);
+  makeRoom(table.displayNames);
+  makeRoom(table.plainNames);
+  table.records.Reorder(order.values(), table.displayNames, table.plainNames);
 }
 
 }  // namespace veldrank

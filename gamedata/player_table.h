@@ -139,12 +139,30 @@ class OrderedEntries {
     std::iota(slotAt_.begin(), slotAt_.end(), std::uint32_t{0});
   }
 
+  /// assign() of one entry for each of `other`'s, laid out in the slots other's
+  /// lie in, so that a reordering of both shares one index (Reorder below).
+  template <typename U>
+  void AssignAlong(const OrderedEntries<U>& other, const T& entry) {
+    slots_.assign(other.size(), entry);
+    slotAt_ = other.slotAt_;
+  }
+
   /// Puts the first order.size() entries into the order given: position i
   /// receives the entry that was at position order[i]; those behind stay.
   /// `order` holds each of 0 to order.size() - 1 once, at most size() of them.
   void Reorder(std::span<const std::uint32_t> order);
 
+  /// Reorder(order) of these entries and of each of `followers` that is not
+  /// empty (those have at least order.size() entries). A follower laid out in
+  /// the same slots as these (AssignAlong) takes their new index whole
+  /// instead of composing its own.
+  template <typename... Followers>
+  void Reorder(std::span<const std::uint32_t> order, OrderedEntries<Followers>&... followers);
+
  private:
+  template <typename>
+  friend class OrderedEntries;
+
   // Moves the entries into slots in their present order.
   void Settle() {
     std::vector<T> settled;
@@ -163,6 +181,23 @@ void OrderedEntries<T>::Reorder(std::span<const std::uint32_t> order) {
   const PerRecord<std::uint32_t> slots(order.size());
   for (std::size_t n = 0; n < order.size(); ++n) slots.values()[n] = slotAt_[order[n]];
   std::copy(slots.values().begin(), slots.values().end(), slotAt_.begin());
+}
+
+template <typename T>
+template <typename... Followers>
+void OrderedEntries<T>::Reorder(std::span<const std::uint32_t> order,
+                                OrderedEntries<Followers>&... followers) {
+  const std::array<bool, sizeof...(Followers)> alongside{(followers.slotAt_ == slotAt_)...};
+  Reorder(order);
+  std::size_t n = 0;
+  const auto follow = [this, order](auto& follower, bool along) {
+    if (along) {
+      follower.slotAt_ = slotAt_;
+    } else if (!follower.empty()) {
+      follower.Reorder(order);
+    }
+  };
+  (follow(followers, alongside[n++]), ...);
 }
 
 struct PlayerTable {

@@ -113,7 +113,7 @@ void BM_SortedOrder(benchmark::State& state) {
     benchmark::DoNotOptimize(order);
   }
 }
-BENCHMARK(BM_SortedOrder)->Arg(3)->Arg(8)->Arg(12)->Arg(31)->Arg(33);
+BENCHMARK(BM_SortedOrder)->Arg(3)->Arg(8)->Arg(9)->Arg(12)->Arg(16)->Arg(31)->Arg(33);
 
 }  // namespace
 }  // namespace veldrank

@@ -301,6 +301,50 @@ TEST(OrderedEntriesTest, ReadsLikeAVectorInThePresentOrder) {
   EXPECT_THAT(std::vector<int>(copy.begin(), copy.end()), ElementsAre(5, 9, 1));
 }
 
+// Followers reordered with their leader: one laid out along it (sharing its
+// index), one laid out on its own after the leader had moved, and an empty one,
+// over random reorderings and writes in between; each keeps going with the
+// leader's entries, and the empty one stays empty.
+TEST(OrderedEntriesTest, FollowersAlongOrNotGoWithTheirLeader) {
+  std::mt19937 random(11);
+  constexpr std::size_t kCount = 40;
+  OrderedEntries<int> leader;
+  for (int n = 0; n < static_cast<int>(kCount); ++n) leader.push_back(n);
+  const std::vector<std::uint32_t> reversed = [] {
+    std::vector<std::uint32_t> order(kCount);
+    std::iota(order.rbegin(), order.rend(), 0u);
+    return order;
+  }();
+  leader.Reorder(reversed);
+  OrderedEntries<std::string> along;
+  along.AssignAlong(leader, "");
+  OrderedEntries<std::string> apart;
+  apart.assign(kCount, "");
+  for (std::size_t n = 0; n < kCount; ++n) {
+    along[n] = "a" + std::to_string(leader[n]);
+    apart[n] = "b" + std::to_string(leader[n]);
+  }
+  OrderedEntries<std::string> empty;
+  for (int round = 0; round < 30; ++round) {
+    const std::size_t count = random() % (kCount + 1);
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), random);
+    leader.Reorder(order, along, apart, empty);
+    // A write by position lands with the leader's entry at that position.
+    const std::size_t written = random() % kCount;
+    along[written] = "a" + std::to_string(leader[written]);
+    SCOPED_TRACE(round);
+    ASSERT_EQ(along.size(), kCount);
+    ASSERT_EQ(apart.size(), kCount);
+    for (std::size_t n = 0; n < kCount; ++n) {
+      ASSERT_EQ(along[n], "a" + std::to_string(leader[n])) << n;
+      ASSERT_EQ(apart[n], "b" + std::to_string(leader[n])) << n;
+    }
+    ASSERT_TRUE(empty.empty());
+  }
+}
+
 // --- Display names ----------------------------------------------------------
 
 TEST(BuildDisplayNamesTest, SexAndClassMarksBeforeTheName) {
