@@ -267,7 +267,8 @@ class PosixFileSystem : public FileSystem {
     return error == 0 ? CloseDescriptor(made.fd) : error;
   }
 
-  bool AnyNamed(const std::vector<std::string>& paths) override { return names_.AnyNamed(paths); }
+  using FileSystem::AnyNamed;
+  bool AnyNamed(std::span<const std::string_view> paths) override { return names_.AnyNamed(paths); }
 
   std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) override {
     const std::string host = HostPath(path);
