@@ -57,9 +57,9 @@ BulletinFiles::BulletinFiles(BatchContext& run, std::string_view base, std::stri
       ansiPath_(std::string(base) + ".ANS"),
       plainPath_(std::string(base) + ".ASC"),
       pagePath_(run.htmlEnabled ? std::string(base) + ".htm" : std::string()),
-      locksSeenFree_(NoLockNorNumberedTemporaryOf(
-          run.fs, run.htmlEnabled ? std::vector<std::string>{ansiPath_, plainPath_, pagePath_}
-                                  : std::vector<std::string>{ansiPath_, plainPath_})),
+      locksSeenFree_(run.htmlEnabled
+                         ? NoLockNorNumberedTemporaryOf(run.fs, {ansiPath_, plainPath_, pagePath_})
+                         : NoLockNorNumberedTemporaryOf(run.fs, {ansiPath_, plainPath_})),
       ansiLock_(run.fs, run.clock, ansiPath_, locksSeenFree_),
       ansi_(CreateReplacement(run, ansiPath_, locksSeenFree_)),
       plainLock_(run.fs, run.clock, plainPath_, locksSeenFree_),

@@ -1,7 +1,11 @@
 #include "gamedata/lock.h"
 
+#include <array>
 #include <cerrno>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,10 +79,7 @@ void TakeLockSeenFree(FileSystem& fs, Clock& clock, const std::string& lock) {
 // the folder finds that out, where a test of the name as given would be
 // followed by that look all the same.
 void TakeLock(FileSystem& fs, Clock& clock, const std::string& lock) {
-  // One copy of the name: a list made from braces would copy it twice.
-  std::vector<std::string> locks;
-  locks.push_back(lock);
-  if (!fs.AnyNamed(locks)) {
+  if (!fs.AnyNamed({lock})) {
     TakeLockSeenFree(fs, clock, lock);
   } else {
     WaitThenTake(fs, clock, lock);
@@ -95,27 +96,72 @@ void ReleaseLockFile(FileSystem& fs, const std::string& lock) {
   CheckFileOperation(error, "deleting", fs, lock);
 }
 
+// The end of the first numbered temporary name after its target's path
+// (FirstNumberedTemporary).
+constexpr std::string_view kFirstNumberedEnd = ".1";
+
+// Whether any of the lock files of `paths`, and with `numbered` their first
+// numbered temporary files, is there in one look at their folder. The names
+// are written side by side into one text, on the stack for the usual few
+// short paths, and looked for as views of it.
+bool AnyBeside(FileSystem& fs, std::initializer_list<std::string_view> paths, bool numbered) {
+  const std::size_t perPath = numbered ? 2 : 1;
+  std::size_t bytes = 0;
+  for (const std::string_view path : paths) {
+    bytes += path.size();
+    if (numbered) bytes += path.size() + kFirstNumberedEnd.size() + kTemporarySuffix.size();
+  }
+  std::array<char, 512> shortText;
+  std::string longText;
+  char* out = shortText.data();
+  if (bytes > shortText.size()) {
+    longText.resize(bytes);
+    out = longText.data();
+  }
+  constexpr std::size_t kFewPaths = 4;
+  std::array<std::string_view, 2 * kFewPaths> fewNames;
+  std::vector<std::string_view> manyNames;
+  if (paths.size() > kFewPaths) manyNames.resize(perPath * paths.size());
+  const std::span<std::string_view> names =
+      paths.size() > kFewPaths
+          ? std::span<std::string_view>(manyNames)
+          : std::span<std::string_view>(fewNames).first(perPath * paths.size());
+  std::size_t next = 0;
+  const auto append = [&out](std::string_view part) {
+    if (part.empty()) return;
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  };
+  for (const std::string_view path : paths) {
+    // The lock file's name: the path with its last character an 'X'
+    // (LockFileName).
+    const char* const lock = out;
+    append(path);
+    if (!path.empty()) out[-1] = 'X';
+    names[next++] = std::string_view(lock, path.size());
+    if (numbered) {
+      const char* const temporary = out;
+      append(path);
+      append(kFirstNumberedEnd);
+      append(kTemporarySuffix);
+      names[next++] = std::string_view(temporary, static_cast<std::size_t>(out - temporary));
+    }
+  }
+  return fs.AnyNamed(names);
+}
+
 }  // namespace
 
 void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path) {
   TakeLock(fs, clock, LockFileName(path));
 }
 
-bool NoLockOf(FileSystem& fs, const std::vector<std::string>& paths) {
-  std::vector<std::string> locks;
-  locks.reserve(paths.size());
-  for (const std::string& path : paths) locks.push_back(LockFileName(path));
-  return !fs.AnyNamed(locks);
+bool NoLockOf(FileSystem& fs, std::initializer_list<std::string_view> paths) {
+  return !AnyBeside(fs, paths, false);
 }
 
-bool NoLockNorNumberedTemporaryOf(FileSystem& fs, const std::vector<std::string>& paths) {
-  std::vector<std::string> names;
-  names.reserve(2 * paths.size());
-  for (const std::string& path : paths) {
-    names.push_back(LockFileName(path));
-    names.push_back(FirstNumberedTemporary(path));
-  }
-  return !fs.AnyNamed(names);
+bool NoLockNorNumberedTemporaryOf(FileSystem& fs, std::initializer_list<std::string_view> paths) {
+  return !AnyBeside(fs, paths, true);
 }
 
 void AcquireLockSeenFree(FileSystem& fs, Clock& clock, std::string_view path) {

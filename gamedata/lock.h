@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,13 +48,13 @@ void AcquireLock(FileSystem& fs, Clock& clock, std::string_view path);
 
 /// Whether a look at their folder just now found none of the lock files of
 /// `paths` (files in one folder, taken together) in any letter case.
-bool NoLockOf(FileSystem& fs, const std::vector<std::string>& paths);
+bool NoLockOf(FileSystem& fs, std::initializer_list<std::string_view> paths);
 
 /// NoLockOf for files about to be replaced together, with their numbered
 /// temporary files (FirstNumberedTemporary) in the same look: true when none
 /// of either is there, so that the locks are made at once and the
 /// replacements leave out their search for numbered leftovers.
-bool NoLockNorNumberedTemporaryOf(FileSystem& fs, const std::vector<std::string>& paths);
+bool NoLockNorNumberedTemporaryOf(FileSystem& fs, std::initializer_list<std::string_view> paths);
 
 /// AcquireLock for a lock that NoLockOf has just found absent: it is made at
 /// once, and waited for as AcquireLock does only when one appeared meanwhile.

@@ -256,6 +256,51 @@ TEST_F(LockTest, HostWaitEndsWhenTheOwnerRemovesItsLock) {
   EXPECT_LE(counting.tests.load(), 4);
 }
 
+// Files about to be replaced together: a lock or a first numbered temporary
+// file of any of them, in any letter case, is found, other files beside them
+// are not. The same for many files at once, and for paths too long for their
+// names to be held on the stack.
+TEST_F(LockTest, NoLockNorNumberedTemporaryFindsEitherBesideAnyOfTheFiles) {
+  const std::string longFolder =
+      dir_ / (std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(200, 'c'));
+  std::filesystem::create_directories(longFolder);
+  struct Case {
+    std::string there;  // the one file in the folder, "" for none
+    bool freeOfTwo;     // for TOP.ANS and TOP.ASC
+    bool freeOfSix;     // for those, TOP.HTM and three more
+  } cases[] = {
+      {"", true, true},
+      {"top.anx", false, false},
+      {"TOP.ASX", false, false},
+      {"TOP.ASC.1.$$$", false, false},
+      {"Top.Ans.1.$$$", false, false},
+      {"TOP.HTX", true, false},
+      {"top.htm.1.$$$", true, false},
+      {"TOP.ASC.2.$$$", true, true},
+      {"TOP.ASC.$$$", true, true},
+      {"TOP.ANS", true, true},
+      {"TOP.AN", true, true},
+  };
+  for (const std::string& folder : {dir_.path(), longFolder}) {
+    const std::string ans = folder + "/TOP.ANS";
+    const std::string asc = folder + "/TOP.ASC";
+    const std::string htm = folder + "/TOP.HTM";
+    const std::string more[] = {folder + "/ONE.ANS", folder + "/TWO.ANS", folder + "/SIX.ANS"};
+    // The name the replacement itself would look for.
+    ASSERT_EQ(FirstNumberedTemporary(asc), folder + "/TOP.ASC.1.$$$");
+    for (const Case& c : cases) {
+      const std::string there = folder + "/" + c.there;
+      if (!c.there.empty()) Write(there, "");
+      EXPECT_EQ(NoLockNorNumberedTemporaryOf(*fs_, {ans, asc}), c.freeOfTwo)
+          << c.there << " " << folder.size();
+      EXPECT_EQ(NoLockNorNumberedTemporaryOf(*fs_, {ans, asc, htm, more[0], more[1], more[2]}),
+                c.freeOfSix)
+          << c.there << " " << folder.size();
+      if (!c.there.empty()) std::filesystem::remove(there);
+    }
+  }
+}
+
 // A lock seen free by a look at its folder is made at once; one that another
 // program made since that look is waited for as any other.
 TEST_F(LockTest, LockSeenFreeIsMadeAtOnceUnlessOneAppearedMeanwhile) {

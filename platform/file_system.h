@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -217,7 +219,11 @@ class FileSystem {
   /// letter case, found in one look at the folder: for a caller about to take
   /// several lock files together. False means none of them is there in any
   /// form; true that one may be, to be tested on its own (CanRead).
-  virtual bool AnyNamed(const std::vector<std::string>& paths) = 0;
+  virtual bool AnyNamed(std::span<const std::string_view> paths) = 0;
+  /// AnyNamed for a few paths written out in braces.
+  bool AnyNamed(std::initializer_list<std::string_view> paths) {
+    return AnyNamed(std::span<const std::string_view>(paths.begin(), paths.size()));
+  }
   /// A watch on the folder that `path` is in, set when this returns, so that a
   /// change made after the call ends a Wait. nullptr where the system cannot
   /// tell of changes (a network or user-space file system, no watch to be had):
@@ -264,7 +270,10 @@ class FileSystemWrapper : public FileSystem {
     return target_.Rename(from, to);
   }
   int RemoveLeftover(std::string_view path) override { return target_.RemoveLeftover(path); }
-  bool AnyNamed(const std::vector<std::string>& paths) override { return target_.AnyNamed(paths); }
+  using FileSystem::AnyNamed;
+  bool AnyNamed(std::span<const std::string_view> paths) override {
+    return target_.AnyNamed(paths);
+  }
   std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) override {
     return target_.WatchFolderOf(path);
   }

@@ -301,16 +301,20 @@ TYPED_TEST(FileSystemContractTest, AnyNamedFindsAnyOfSeveralNamesInAnyLetterCase
       {{this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/TOP.ASX")}, false},
       {{}, false},
   };
+  const auto views = [](const std::vector<std::string>& paths) {
+    return std::vector<std::string_view>(paths.begin(), paths.end());
+  };
   for (const Case& c : cases) {
-    EXPECT_EQ(this->fs().AnyNamed(c.paths), c.any) << (c.paths.empty() ? "" : c.paths.back());
+    EXPECT_EQ(this->fs().AnyNamed(views(c.paths)), c.any)
+        << (c.paths.empty() ? "" : c.paths.back());
   }
   // Many names at once, the one there last of them or not among them.
   std::vector<std::string> many;
   for (int i = 0; i < 20; ++i)
     many.push_back(this->Dos("BBS/BULL/TOP" + std::to_string(i) + ".ASX"));
-  EXPECT_FALSE(this->fs().AnyNamed(many));
+  EXPECT_FALSE(this->fs().AnyNamed(views(many)));
   many.push_back(this->Dos("BBS/BULL/TOP.ASX"));
-  EXPECT_TRUE(this->fs().AnyNamed(many));
+  EXPECT_TRUE(this->fs().AnyNamed(views(many)));
   // Made since the last look, in another letter case: seen by the next.
   this->files.WriteFile("Bbs/big/Top.Asx", "");
   EXPECT_TRUE(this->fs().AnyNamed({this->Dos("BBS/BIG/TOP.ANX"), this->Dos("BBS/BIG/TOP.ASX")}));

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,8 +122,9 @@ class MemoryFileSystem : public FileSystem {
     }
     return 0;
   }
-  bool AnyNamed(const std::vector<std::string>& paths) override {
-    for (const std::string& path : paths) {
+  using FileSystem::AnyNamed;
+  bool AnyNamed(std::span<const std::string_view> paths) override {
+    for (const std::string_view path : paths) {
       if (Exists(path)) return true;
     }
     return false;

@@ -233,7 +233,7 @@ std::optional<std::string> CaseBlindPaths::FindCaseBlind(const std::string& dire
 // entries of a usual name, so that a large folder costs little more than them.
 constexpr std::size_t kFirstLookBytes = (CaseBlindPaths::kWatchedFolderEntries + 1) * 48;
 
-bool CaseBlindPaths::AnyNamed(const std::vector<std::string>& paths) {
+bool CaseBlindPaths::AnyNamed(std::span<const std::string_view> paths) {
   if (paths.empty()) return false;
   std::string folder;
   const NewName first = SplitNewName(paths.front(), &folder);

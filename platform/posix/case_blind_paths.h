@@ -112,7 +112,7 @@ class CaseBlindPaths {
   /// on, as a lookup would). Paths in different folders are looked up one by
   /// one. A folder that cannot be read counts as holding them, so that the
   /// caller tests each on its own.
-  bool AnyNamed(const std::vector<std::string>& paths);
+  bool AnyNamed(std::span<const std::string_view> paths);
 
   /// The names in the folder at the host path `folder`: from its listing when
   /// it is watched, read otherwise. Returns 0 or the error number.

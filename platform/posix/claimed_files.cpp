@@ -65,16 +65,16 @@ int RemoveIfOld(const std::string& host, const struct stat& info) {
 }  // namespace
 
 int MakeFile(CaseBlindPaths& names, std::string_view path, mode_t mode, bool claimed,
-             MadeFile* made) {
+             std::string* host, MadeFile* made) {
   int error = 0;
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    made->fd = CreateExclusive(names, path, mode, &made->host, &error);
+    made->fd = CreateExclusive(names, path, mode, host, &error);
     if (made->fd < 0) return error;
     if (!claimed) return 0;
     const int claim = TryClaim(names.calls(), made->fd);
     if (claim != 0 && claim != EWOULDBLOCK) return 0;  // no such locks here: not claimed
     struct stat opened;
-    if (claim == 0 && StillNamed(made->fd, made->host, &opened)) {
+    if (claim == 0 && StillNamed(made->fd, *host, &opened)) {
       made->claim = fcntl(made->fd, F_DUPFD_CLOEXEC, 0);
       if (made->claim >= 0) {
         made->info = opened;
@@ -82,12 +82,12 @@ int MakeFile(CaseBlindPaths& names, std::string_view path, mode_t mode, bool cla
       }
       error = errno;
       CloseDescriptor(made->fd);
-      RemoveMadeFile(made->host);
+      RemoveMadeFile(*host);
       return error;
     }
     // Taken for a leftover by another program: no longer this program's to
     // remove, from this moment on.
-    DropFromCleanup(made->host);
+    DropFromCleanup(*host);
     CloseDescriptor(made->fd);
   }
   made->fd = -1;

@@ -29,8 +29,6 @@ struct MadeFile {
   int fd = -1;
   /// The second descriptor that keeps the claim; -1 when not claimed.
   int claim = -1;
-  /// Its host path.
-  std::string host;
   /// Its fstat, when one was taken.
   std::optional<struct stat> info;
 };
@@ -40,9 +38,9 @@ struct MadeFile {
 /// `mode` less the umask, and enters it in the cleanup list in the same step.
 /// With `claimed` it is also claimed; a program that took it for a leftover in
 /// the moment between its creation and its claim has it, and it is made anew.
-/// Returns 0 or the error number.
+/// *host gets its host path. Returns 0 or the error number.
 int MakeFile(CaseBlindPaths& names, std::string_view path, mode_t mode, bool claimed,
-             MadeFile* made);
+             std::string* host, MadeFile* made);
 
 /// Removes the file at the host path `host` (whose lstat is `named`) unless a
 /// program claims it: 0 when removed, EBUSY when claimed, or the error number.

@@ -210,6 +210,60 @@ TEST(EndingSignalsDeathTest, ASignalIgnoredAtTheStartStaysIgnored) {
   }
 }
 
+volatile sig_atomic_t g_ownHandlerRan = 0;
+extern "C" void OwnHandler(int) { g_ownHandlerRan = 1; }
+extern "C" void OwnInfoHandler(int, siginfo_t*, void*) { g_ownHandlerRan = 2; }
+
+// An action that was there before, the signal ignored or a handler of the
+// caller's own (a sanitizer's, with or without its signal information), is
+// left whole, flags and mask too, and still acts; a signal at its default
+// action takes the program's handler. The exit code tells which check failed.
+TEST(EndingSignalsDeathTest, AnActionPutUpBeforeIsLeftWhole) {
+  struct Case {
+    int signalNumber;
+    void (*handler)(int);
+    void (*infoHandler)(int, siginfo_t*, void*);
+    int flags;
+  } cases[] = {
+      {SIGUSR1, OwnHandler, nullptr, SA_RESTART},
+      {SIGUSR2, nullptr, OwnInfoHandler, SA_SIGINFO | SA_NODEFER},
+      {SIGHUP, SIG_IGN, nullptr, 0},
+      {SIGALRM, nullptr, OwnInfoHandler, SA_SIGINFO},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          struct sigaction own {};
+          if (c.infoHandler != nullptr) {
+            own.sa_sigaction = c.infoHandler;
+          } else {
+            own.sa_handler = c.handler;
+          }
+          sigemptyset(&own.sa_mask);
+          sigaddset(&own.sa_mask, SIGPIPE);
+          own.sa_flags = c.flags;
+          sigaction(c.signalNumber, &own, nullptr);
+          InstallEndingSignalHandlers();
+          struct sigaction after {};
+          sigaction(c.signalNumber, nullptr, &after);
+          if ((after.sa_flags & (SA_SIGINFO | SA_RESTART | SA_NODEFER)) != c.flags) std::_Exit(2);
+          if (c.infoHandler != nullptr ? after.sa_sigaction != c.infoHandler
+                                       : after.sa_handler != c.handler) {
+            std::_Exit(3);
+          }
+          if (sigismember(&after.sa_mask, SIGPIPE) != 1) std::_Exit(4);
+          struct sigaction ending {};
+          sigaction(SIGTERM, nullptr, &ending);
+          if (ending.sa_handler == SIG_DFL) std::_Exit(5);
+          raise(c.signalNumber);
+          const int ran = c.handler == SIG_IGN ? 0 : c.infoHandler != nullptr ? 2 : 1;
+          std::_Exit(g_ownHandlerRan == ran ? 0 : 6);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.signalNumber;
+  }
+}
+
 // Whether the process has stopped, given ten seconds to do so.
 bool Stopped(pid_t process) {
   for (int i = 0; i < 10000; ++i) {

@@ -195,7 +195,10 @@ class PosixFileSystem : public FileSystem {
       : own_(given == nullptr ? std::make_unique<HostCalls>() : nullptr),
         calls_(given == nullptr ? *own_ : *given),
         names_(calls_),
-        lockWaits_(calls_) {}
+        lockWaits_(calls_) {
+    host_.reserve(kUsualHostPath);
+    targetHost_.reserve(kUsualHostPath);
+  }
 
   std::string HostPath(std::string_view path) override { return names_.HostPath(path); }
 
@@ -228,8 +231,7 @@ class PosixFileSystem : public FileSystem {
   // The file is never opened for the test: a regular one that this process
   // may read, by its effective user and groups, as an open would check.
   bool CanRead(std::string_view path) override {
-    std::string host;
-    return names_.AtExistingName(path, &host, [](const std::string& at) {
+    return names_.AtExistingName(path, &host_, [](const std::string& at) {
       struct stat info;
       if (stat(at.c_str(), &info) != 0) return errno;
       if (!S_ISREG(info.st_mode)) return NotRegular(info);
@@ -247,12 +249,16 @@ class PosixFileSystem : public FileSystem {
                                         int* error) override {
     MadeFile made;
     const auto mode = like != nullptr ? static_cast<mode_t>(like->mode & 0777) : mode_t{0666};
-    *error = MakeFile(names_, path, mode, /*claimed=*/true, &made);
+    // A text of its own for the new file's host path: made and let go of here,
+    // just before the output file's buffers, it keeps the heap's layout such
+    // that the run's large buffers never leave it to be trimmed and grown again.
+    std::string madeHost;
+    *error = MakeFile(names_, path, mode, /*claimed=*/true, &madeHost, &made);
     if (*error != 0) return nullptr;
     if (like != nullptr) {
       if (const int failed = TakeAttributes(made.fd, *like, made.info); failed != 0) {
         CloseDescriptor(made.fd);
-        RemoveMadeFile(made.host);
+        RemoveMadeFile(madeHost);
         if (made.claim >= 0) CloseDescriptor(made.claim);
         *error = failed;
         return nullptr;
@@ -263,11 +269,12 @@ class PosixFileSystem : public FileSystem {
 
   int CreateEmpty(std::string_view path) override {
     MadeFile made;
-    const int error = MakeFile(names_, path, 0666, /*claimed=*/false, &made);
+    const int error = MakeFile(names_, path, 0666, /*claimed=*/false, &host_, &made);
     return error == 0 ? CloseDescriptor(made.fd) : error;
   }
 
-  bool AnyNamed(const std::vector<std::string>& paths) override { return names_.AnyNamed(paths); }
+  using FileSystem::AnyNamed;
+  bool AnyNamed(std::span<const std::string_view> paths) override { return names_.AnyNamed(paths); }
 
   std::unique_ptr<FolderWatch> WatchFolderOf(std::string_view path) override {
     const std::string host = HostPath(path);
@@ -280,14 +287,13 @@ class PosixFileSystem : public FileSystem {
   }
 
   int RemoveLeftover(std::string_view path) override {
-    std::string host;
     struct stat named;
-    const int error = names_.AtNewName(path, &host, [&named](const std::string& at) {
+    const int error = names_.AtNewName(path, &host_, [&named](const std::string& at) {
       return ErrnoOf(lstat(at.c_str(), &named));
     });
     if (error != 0) return error;
     if (S_ISDIR(named.st_mode)) return EISDIR;
-    return RemoveUnclaimed(calls_, host, named);
+    return RemoveUnclaimed(calls_, host_, named);
   }
 
   std::string FinalPath(std::string_view path) override {
@@ -308,29 +314,26 @@ class PosixFileSystem : public FileSystem {
   // perhaps another program's new lock file by then.
   int Remove(std::string_view path) override {
     const EndingSignalsBlocked blocked;
-    std::string host;
-    const int error = names_.AtExistingName(path, &host, [](const std::string& at) {
+    const int error = names_.AtExistingName(path, &host_, [](const std::string& at) {
       if (unlink(at.c_str()) == 0) return 0;
       const int why = errno;
       // Gone under that name: whatever comes there is not this program's.
       if (why == ENOENT) DropFromCleanup(at);
       return why;
     });
-    if (error == 0) DropFromCleanup(host);
+    if (error == 0) DropFromCleanup(host_);
     return error;
   }
 
   // The file moved leaves the cleanup list in the same step.
   int Rename(std::string_view from, std::string_view to) override {
     const EndingSignalsBlocked blocked;
-    std::string hostFrom;
-    std::string hostTo;
-    const int error = names_.AtExistingName(from, &hostFrom, [&](const std::string& source) {
-      return names_.AtNewName(to, &hostTo, [this, &source](const std::string& target) {
+    const int error = names_.AtExistingName(from, &host_, [&](const std::string& source) {
+      return names_.AtNewName(to, &targetHost_, [this, &source](const std::string& target) {
         return ErrnoOf(calls_.Rename(source, target));
       });
     });
-    if (error == 0) DropFromCleanup(hostFrom);
+    if (error == 0) DropFromCleanup(host_);
     return error;
   }
 
@@ -338,18 +341,16 @@ class PosixFileSystem : public FileSystem {
   // The stat of what `path` names, a link followed, found as given or else
   // case-blind. Returns 0 or the error number.
   int StatFound(std::string_view path, struct stat* info) {
-    std::string host;
     return names_.AtExistingName(
-        path, &host, [info](const std::string& at) { return ErrnoOf(stat(at.c_str(), info)); });
+        path, &host_, [info](const std::string& at) { return ErrnoOf(stat(at.c_str(), info)); });
   }
 
   // The descriptor of the regular file `path` names, found as given or else
   // case-blind; -1 with *error set. A name found in no letter case is known to
   // be missing without opening it.
   int OpenForReadingFound(std::string_view path, int* error) {
-    std::string host;
     int fd = -1;
-    *error = names_.AtExistingName(path, &host, [this, &fd](const std::string& at) {
+    *error = names_.AtExistingName(path, &host_, [this, &fd](const std::string& at) {
       int failed = 0;
       fd = OpenRegularForReading(calls_, at, &failed);
       return failed;
@@ -361,6 +362,15 @@ class PosixFileSystem : public FileSystem {
   HostCalls& calls_;
   CaseBlindPaths names_;
   FolderWatches lockWaits_;
+  // The host texts of the paths an operation works on, a rename's target's
+  // the second: kept from one operation to the next, so that a path's text
+  // takes no allocation of its own each time. They are an operation's only
+  // while it runs; none runs inside another.
+  // Made at the start, large enough for the usual path, so that they never
+  // stand between the run's large buffers and the end of the heap.
+  static constexpr std::size_t kUsualHostPath = 256;
+  std::string host_;
+  std::string targetHost_;
 };
 
 }  // namespace

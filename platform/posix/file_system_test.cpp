@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "platform/file_system.h"
 #include "platform/posix/host_calls.h"
 #include "testing/host_files_for_tests.h"
@@ -130,6 +131,40 @@ TEST_F(PosixFileSystemTest, HostPathsTakeEveryPartsNameOnTheDisk) {
   EXPECT_EQ(fs->HostPath(dir / "BBS/LORD/PLAYER.DAT"), dir / "Bbs/lord/player.dat");
   EXPECT_EQ(fs->HostPath(AsDosPath(dir / "BBS\\LORD\\PLAYER.DAT")), dir / "Bbs/lord/player.dat");
   EXPECT_EQ(fs->HostPath(dir / "bbs/LORD/"), dir / "Bbs/lord/");
+}
+
+// One file system serves one operation after another, on paths long and short,
+// found as given or case-blind, a rename's two together: each works on its
+// own path, whatever the one before it was.
+TEST_F(PosixFileSystemTest, OperationsInTurnEachTakeTheirOwnPath) {
+  const std::string deep =
+      std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(120, 'f');
+  std::filesystem::create_directories(dir / deep);
+  std::filesystem::create_directories(dir / "Bbs");
+  const std::string longPath = dir / (deep + "/Player.Dat");
+  const std::string shortPath = dir / "Bbs/a";
+  WriteHostFile(longPath, "long");
+  WriteHostFile(shortPath, "short");
+  const std::string longAsDos = dir / (AsciiUpperCased(deep) + "/PLAYER.DAT");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(fs->CanRead(longAsDos)) << round;
+    EXPECT_TRUE(fs->CanRead(dir / "BBS/A")) << round;
+    EXPECT_FALSE(fs->CanRead(dir / "BBS/B")) << round;
+    EXPECT_TRUE(fs->Exists(longPath)) << round;
+    // Short to long and back, each name found case-blind.
+    ASSERT_EQ(fs->Rename(dir / "bbs/A", dir / (AsciiUpperCased(deep) + "/MOVED")), 0) << round;
+    ASSERT_EQ(fs->Rename(longAsDos, dir / "BBS/P"), 0) << round;
+    EXPECT_EQ(ReadHostFile(dir / (deep + "/MOVED")), "short") << round;
+    EXPECT_EQ(ReadHostFile(dir / "Bbs/P"), "long") << round;
+    ASSERT_EQ(fs->Rename(dir / (deep + "/moved"), shortPath), 0) << round;
+    ASSERT_EQ(fs->Rename(dir / "bbs/p", longPath), 0) << round;
+    ASSERT_EQ(fs->CreateEmpty(dir / "BBS/NEW"), 0) << round;
+    EXPECT_EQ(fs->Remove(dir / "bbs/new"), 0) << round;
+    EXPECT_EQ(fs->RemoveLeftover(dir / (AsciiUpperCased(deep) + "/GONE")), ENOENT) << round;
+    EXPECT_EQ(fs->Remove(dir / "BBS/NEW"), ENOENT) << round;
+  }
+  EXPECT_EQ(ReadHostFile(longPath), "long");
+  EXPECT_EQ(ReadHostFile(shortPath), "short");
 }
 
 // A new file is never made over a link, even one that leads nowhere, whose

@@ -352,8 +352,9 @@ class WindowsFileSystem : public FileSystem {
   }
 
   // The system finds names without regard to letter case itself.
-  bool AnyNamed(const std::vector<std::string>& paths) override {
-    for (const std::string& path : paths) {
+  using FileSystem::AnyNamed;
+  bool AnyNamed(std::span<const std::string_view> paths) override {
+    for (const std::string_view path : paths) {
       if (Exists(path)) return true;
     }
     return false;
