@@ -174,23 +174,18 @@ extern "C" void ContinueOnSignal(int) {
   errno = savedErrno;
 }
 
-// Puts up a handler where the signal still has its default action: it is put
-// up at once, in the call that tells what was there, and the action found put
-// back where it was another (the signal ignored, a sanitizer's handler), which
-// is rare. The caller holds the signals meanwhile (EndingSignalsBlocked): one
-// that comes in between meets the action put back when the step ends.
+// Puts up a handler where the signal still has its default action.
 void CatchWhereDefault(int signalNumber, const struct sigaction& action) {
   struct sigaction previous {};
-  if (sigaction(signalNumber, &action, &previous) != 0) return;
-  if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) {
-    sigaction(signalNumber, &previous, nullptr);
+  if (sigaction(signalNumber, nullptr, &previous) != 0) return;
+  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL) {
+    sigaction(signalNumber, &action, nullptr);
   }
 }
 
 }  // namespace
 
 void InstallEndingSignalHandlers() {
-  const EndingSignalsBlocked step;
   g_stdoutIsTerminal = isatty(STDOUT_FILENO) == 1 ? 1 : 0;
   struct sigaction action {};
   action.sa_handler = EndOnSignal;
