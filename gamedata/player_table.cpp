@@ -102,7 +102,8 @@ void TwiceCountedOrder(std::span<const std::uint16_t> below, unsigned bits,
   for (std::size_t n = 0; n < below.size(); ++n) {
     byLow.values()[lowStarts[below[n] & lowMask]++] = static_cast<std::uint32_t>(n);
   }
-  for (const std::uint32_t n : byLow.values()) order[highStarts[std::size_t{below[n]} >> lowBits]++] = n;
+  for (const std::uint32_t n : byLow.values())
+    order[highStarts[std::size_t{below[n]} >> lowBits]++] = n;
 }
 
 // The distances of the keys below the highest, `top`, as a narrow type.
