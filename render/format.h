@@ -113,8 +113,7 @@ namespace format_internal {
 inline char* CopyShortPiece(std::string_view piece, char* to) {
   const std::size_t size = piece.size();
   if (size >= 2) {
-    std::memcpy(to, piece.data(), 2);
-    std::memcpy(to + size - 2, piece.data() + size - 2, 2);
+    bounded_text_internal::CopyEnds<2>(to, piece.data(), size);
   } else if (size == 1) {
     *to = piece[0];
   }
