@@ -18,6 +18,35 @@ namespace veldrank {
 /// would warn of a copy past that text's end, which the length rules out.
 void CopyCut(char* to, const char* from, std::size_t count);
 
+namespace bounded_text_internal {
+
+// The first and the last kPart of `count` characters (at least kPart).
+template <std::size_t kPart>
+void CopyEnds(char* to, const char* from, std::size_t count) {
+  std::memcpy(to, from, kPart);
+  std::memcpy(to + count - kPart, from + count - kPart, kPart);
+}
+
+}  // namespace bounded_text_internal
+
+/// Copies `count` characters, at most 32, by two moves of a fixed size that
+/// overlap where they must (of 2, 4, 8 or 16 characters), and no call: for
+/// the short texts (names, cells) that are written into a row in place.
+inline void CopyUpTo32(char* to, const char* from, std::size_t count) {
+  using bounded_text_internal::CopyEnds;
+  if (count >= 16) {
+    CopyEnds<16>(to, from, count);
+  } else if (count >= 8) {
+    CopyEnds<8>(to, from, count);
+  } else if (count >= 4) {
+    CopyEnds<4>(to, from, count);
+  } else if (count >= 2) {
+    CopyEnds<2>(to, from, count);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
+
 template <std::size_t N>
 class BoundedText {
   static_assert(N <= 0xFFFF, "the length is kept in 16 bits");
@@ -163,18 +192,12 @@ class BoundedText {
     if (count > 8) {
       std::memcpy(to, from, count);
     } else if (count >= 4) {
-      CopyEnds<4>(to, from, count);
+      bounded_text_internal::CopyEnds<4>(to, from, count);
     } else if (count >= 2) {
-      CopyEnds<2>(to, from, count);
+      bounded_text_internal::CopyEnds<2>(to, from, count);
     } else {
       *to = *from;
     }
-  }
-  // The first and the last kPart of `count` characters.
-  template <std::size_t kPart>
-  static void CopyEnds(char* to, const char* from, std::size_t count) {
-    std::memcpy(to, from, kPart);
-    std::memcpy(to + count - kPart, from + count - kPart, kPart);
   }
 
   void CopyChars(const BoundedText& other) {

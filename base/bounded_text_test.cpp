@@ -76,6 +76,21 @@ TEST(BoundedTextTest, WrittenCharactersAreAppendedUpToTheRoom) {
   }
 }
 
+// Every count up to 32, each of the moves' sizes and the overlaps between
+// them: the characters in order, and nothing written past them.
+TEST(BoundedTextTest, ShortCopiesWriteTheirCharactersAndNoFurther) {
+  char from[32];
+  for (std::size_t i = 0; i < sizeof from; ++i) from[i] = static_cast<char>('A' + i);
+  for (std::size_t count = 0; count <= sizeof from; ++count) {
+    char to[40];
+    std::memset(to, '.', sizeof to);
+    CopyUpTo32(to, from, count);
+    EXPECT_EQ(std::string(to, sizeof to),
+              std::string(from, count) + std::string(sizeof to - count, '.'))
+        << count;
+  }
+}
+
 TEST(BoundedTextTest, CopiesHoldTheTextOnly) {
   DisplayName name("`#F `6Ann");
   DisplayName copy = name;

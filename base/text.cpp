@@ -1,5 +1,9 @@
 #include "base/text.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace veldrank {
 
 std::string AsciiLowerCased(std::string_view text) {
@@ -34,9 +38,27 @@ Text255 TrimRight(std::string_view text) {
   return text.substr(0, LengthWithoutTrailingBlanks(text));
 }
 
+// Eight characters at a time from the end, as a word: those that are blanks
+// become zero bytes, and the zero bytes at the word's high end (the last
+// characters) are the blanks that end the text; the last few one by one.
 std::size_t LengthWithoutTrailingBlanks(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? 0 : end + 1;
+  constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+  const char* const chars = text.data();
+  std::size_t end = text.size();
+  while (end >= sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, chars + end - sizeof word, sizeof word);
+    const std::uint64_t others = word ^ kBlanks;
+    if (others == 0) {
+      end -= sizeof word;
+      continue;
+    }
+    const int blankBits = std::endian::native == std::endian::little ? std::countl_zero(others)
+                                                                     : std::countr_zero(others);
+    return end - static_cast<std::size_t>(blankBits / 8);
+  }
+  while (end > 0 && chars[end - 1] == ' ') --end;
+  return end;
 }
 
 }  // namespace veldrank

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <random>
+#include <string>
+
 namespace veldrank {
 namespace {
 
@@ -37,6 +41,26 @@ TEST(TrimRightTest, RemovesOnlyTrailingBlanks) {
   EXPECT_EQ(TrimRight("a\t"), "a\t");
   EXPECT_EQ(TrimRight("   "), "");
   EXPECT_EQ(TrimRight(""), "");
+}
+
+// The length is found eight characters at a time: it must be the one the
+// plain search from the end gives, for every length and place of the last
+// other character (a zero byte and bytes that differ from a blank in one bit
+// among them).
+TEST(TrimRightTest, LengthWithoutTrailingBlanksMatchesSearchFromTheEnd) {
+  constexpr char kChars[] = {' ', ' ', ' ', 'a', '\0', '\xa0', '!', '0'};
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 1);
+  std::uniform_int_distribution<std::size_t> length(0, 40);
+  for (int round = 0; round < 5000; ++round) {
+    std::string text(length(random), ' ');
+    for (char& c : text) c = kChars[pick(random)];
+    // Often a long run of blanks at the end, across the eight-character steps.
+    if (round % 2 == 0) text.append(length(random), ' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    const std::size_t expected = last == std::string::npos ? 0 : last + 1;
+    ASSERT_EQ(LengthWithoutTrailingBlanks(text), expected) << '"' << text << '"';
+  }
 }
 
 }  // namespace

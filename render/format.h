@@ -105,6 +105,23 @@ inline void AppendRightAligned(std::string_view value, int width, Text255* text)
   *text += value;
 }
 
+namespace format_internal {
+
+/// Copies a piece of at most 4 characters to `to` and gives the place after
+/// it: two moves of two characters, which overlap for three, instead of a
+/// loop over them.
+inline char* CopyShortPiece(std::string_view piece, char* to) {
+  const std::size_t size = piece.size();
+  if (size >= 2) {
+    bounded_text_internal::CopyEnds<2>(to, piece.data(), size);
+  } else if (size == 1) {
+    *to = piece[0];
+  }
+  return to + size;
+}
+
+}  // namespace format_internal
+
 /// AppendRightAligned of the number's digits with `before` between the
 /// blanks and the digits and `after` behind them. Written into the text's
 /// room in one go where the width and the pieces around the digits (colour
@@ -124,9 +141,9 @@ inline void AppendNumberColumn(const NumberDigits& value, int width, std::string
   text->AppendWritten<kMost>([&value, width, before, after](char* to) {
     std::memset(to, ' ', kWidest);
     char* at = to + (width > value.size() ? width - value.size() : 0);
-    for (const char c : before) *at++ = c;
+    at = format_internal::CopyShortPiece(before, at);
     at = value.CopyTo(at);
-    for (const char c : after) *at++ = c;
+    at = format_internal::CopyShortPiece(after, at);
     return static_cast<std::size_t>(at - to);
   });
 }

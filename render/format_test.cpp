@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veldrank {
@@ -195,7 +197,8 @@ TEST(NumberDigitsTest, NumberColumnsAreTheirPiecesAppendedInTurn) {
   const Case cases[] = {{1234, 7, "", "`%"},     {-2147483647 - 1, 17, "`!", "`6"},
                         {5, 11, "`%", "   "},    {1234567, 2, "", ""},
                         {0, 32, "`0`%", "`%`%"}, {42, 33, "", "`%"},
-                        {42, 8, "`!`@`#", "`%"}, {-7, 8, "`%", "`!    "}};
+                        {42, 8, "`!`@`#", "`%"}, {-7, 8, "`%", "`!    "},
+                        {9, 5, "x", "abc"},      {-12, 4, "abc", "z"}};
   for (const Case& c : cases) {
     const NumberDigits digits = NumberDigits::Grouped(c.number);
     const std::string blanks(c.width > digits.size() ? c.width - digits.size() : 0, ' ');
@@ -206,6 +209,20 @@ TEST(NumberDigitsTest, NumberColumnsAreTheirPiecesAppendedInTurn) {
       EXPECT_EQ(text.str(), (std::string(before, 'x') + column).substr(0, 255))
           << c.number << "/" << c.width << "/" << before;
     }
+  }
+}
+
+// A piece of up to four characters is copied by moves that overlap: each
+// length gives the piece's own characters in order and writes nothing past.
+TEST(NumberDigitsTest, ShortPiecesAreCopiedWholeAndNoFurther) {
+  const std::string_view pieces[] = {"", "a", "ab", "abc", "abcd"};
+  for (const std::string_view piece : pieces) {
+    char room[8];
+    std::memset(room, '.', sizeof room);
+    const char* const end = format_internal::CopyShortPiece(piece, room);
+    EXPECT_EQ(end, room + piece.size());
+    EXPECT_EQ(std::string(room, sizeof room),
+              std::string(piece) + std::string(sizeof room - piece.size(), '.'));
   }
 }
 

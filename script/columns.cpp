@@ -22,9 +22,8 @@ bool Cell(std::string_view text, ColourText* row) {
 }
 
 // The player's name without its colour codes, made once a run.
-bool PlayerName(const CellSource& source, ColourText* row) {
-  *row += PlainNameOf(source.table, source.n);
-  return true;
+std::string_view PlayerName(const CellSource& source) {
+  return PlainNameOf(source.table, source.n).view();
 }
 
 template <std::size_t kOffset>
@@ -60,27 +59,31 @@ bool Mastered(const CellSource& source, ColourText* row) {
 using enum CellForm;
 using enum CellValue;
 
-// The catalogue's three kinds of entry: a number cell, grouped or not, and
-// one made by a function of its own.
+// The catalogue's four kinds of entry: a number cell, grouped or not, one
+// padded from a text, and one made by a function of its own.
 constexpr Column GroupedColumn(std::string_view word, std::string_view header, int blanks,
                                std::uint8_t width, NumberField field) {
-  return {word, header, blanks, width, kPadded, kGroupedNumber, field, nullptr};
+  return {word, header, blanks, width, kPadded, kGroupedNumber, field, nullptr, nullptr};
 }
 constexpr Column NumberColumn(std::string_view word, std::string_view header, int blanks,
                               std::uint8_t width, NumberField field) {
-  return {word, header, blanks, width, kPadded, kNumber, field, nullptr};
+  return {word, header, blanks, width, kPadded, kNumber, field, nullptr, nullptr};
 }
 constexpr Column FunctionColumn(std::string_view word, std::string_view header, int blanks,
                                 std::uint8_t width, CellForm form,
                                 bool (*value)(const CellSource&, ColourText*)) {
-  return {word, header, blanks, width, form, kFunction, {}, value};
+  return {word, header, blanks, width, form, kFunction, {}, value, nullptr};
+}
+constexpr Column TextColumn(std::string_view word, std::string_view header, int blanks,
+                            std::uint8_t width, std::string_view (*text)(const CellSource&)) {
+  return {word, header, blanks, width, kPadded, kText, {}, nullptr, text};
 }
 
 // The columns in the order of the catalogue; the visible width of a header
 // (text without colour code, plus its blanks) differs from its cell's width
 // for a few of them, which then stand offset against their heads.
 constexpr std::array<Column, 34> kColumnCatalogue = {{
-    FunctionColumn("NAME", "NAME", 16, 20, kPadded, PlayerName),
+    TextColumn("NAME", "NAME", 16, 20, PlayerName),
     GroupedColumn("EXPERIENCE", "EXPERIENCE", 5, 15, kExperienceField),
     GroupedColumn("KILLS", "`0KILLS", 3, 8, kKillsField),
     GroupedColumn("CHARM", "`#CHARM", 3, 8, kCharmField),
@@ -103,60 +106,62 @@ constexpr std::array<Column, 34> kColumnCatalogue = {{
     NumberColumn("ARMORNUM", "`#ARM#", 3, 7, kArmourNumberField),
     GroupedColumn("FOREST", "`#FOREST", 3, 8, kForestFightsField),
     GroupedColumn("HUMAN", "`#HUMAN", 4, 8, kHumanFightsField),
-    FunctionColumn("GENDER", "`#GENDER", 2, 8, kPadded,
-                   [](const CellSource& s, ColourText* row) {
-                     return Cell(s.record.sex() == 5 ? "Female" : "Male", row);
-                   }),
-    FunctionColumn("STATUS", "`#STATUS", 2, 8, kPadded,
-                   [](const CellSource& s, ColourText* row) {
-                     return Cell(s.record.dead() == 5 ? "Dead" : "Alive", row);
-                   }),
+    TextColumn("GENDER", "`#GENDER", 2, 8,
+               [](const CellSource& s) -> std::string_view {
+                 return s.record.sex() == 5 ? "Female" : "Male";
+               }),
+    TextColumn("STATUS", "`#STATUS", 2, 8,
+               [](const CellSource& s) -> std::string_view {
+                 return s.record.dead() == 5 ? "Dead" : "Alive";
+               }),
     GroupedColumn("WINS", "`#GAMES", 3, 8, kWinsField),
-    FunctionColumn("HORSE", "`#HORSE", 3, 8, kPadded,
-                   [](const CellSource& s, ColourText* row) {
-                     return Cell(s.record.horse() == 1 ? "Yes " : "No ", row);
-                   }),
-    FunctionColumn("INN", "`#INN", 3, 6, kPadded,
-                   [](const CellSource& s, ColourText* row) {
-                     return Cell(s.record.inInn() == 5 ? "Yes " : "No ", row);
-                   }),
-    FunctionColumn("BARDSONG", "`#BARD", 3, 8, kPadded,
-                   [](const CellSource& s, ColourText* row) {
-                     return Cell(s.record.heardBard() == 5 ? "Yes " : "No ", row);
-                   }),
+    TextColumn("HORSE", "`#HORSE", 3, 8,
+               [](const CellSource& s) -> std::string_view {
+                 return s.record.horse() == 1 ? "Yes " : "No ";
+               }),
+    TextColumn("INN", "`#INN", 3, 6,
+               [](const CellSource& s) -> std::string_view {
+                 return s.record.inInn() == 5 ? "Yes " : "No ";
+               }),
+    TextColumn("BARDSONG", "`#BARD", 3, 8,
+               [](const CellSource& s) -> std::string_view {
+                 return s.record.heardBard() == 5 ? "Yes " : "No ";
+               }),
     FunctionColumn("CLASS", "`#CLASS", 3, 8, kPadded, ClassName),
     NumberColumn("LASTTIME", "`#LAST ON", 2, 9, kLastTimeField),
-    FunctionColumn("ONLINE", "`#ONLINE", 2, 8, kPadded,
-                   [](const CellSource& s, ColourText* row) {
-                     return Cell(s.record.online() != 0 ? "Yes" : "No ", row);
-                   }),
-    FunctionColumn("SPIRITS", "`#SPIRITS", 2, 9, kPadded,
-                   [](const CellSource& s, ColourText* row) {
-                     return Cell(s.record.spirits() != 0 ? "Yes" : "No ", row);
-                   }),
-    FunctionColumn("WEIRD", "`#WEIRD", 2, 7, kPadded,
-                   [](const CellSource& s, ColourText* row) {
-                     return Cell(s.record.weird() == 5 ? "Yes" : "No ", row);
-                   }),
+    TextColumn("ONLINE", "`#ONLINE", 2, 8,
+               [](const CellSource& s) -> std::string_view {
+                 return s.record.online() != 0 ? "Yes" : "No ";
+               }),
+    TextColumn("SPIRITS", "`#SPIRITS", 2, 9,
+               [](const CellSource& s) -> std::string_view {
+                 return s.record.spirits() != 0 ? "Yes" : "No ";
+               }),
+    TextColumn("WEIRD", "`#WEIRD", 2, 7,
+               [](const CellSource& s) -> std::string_view {
+                 return s.record.weird() == 5 ? "Yes" : "No ";
+               }),
 }};
 
-// Room for a number cell written in place: "`!" and blanks for the widest
-// cell, over which the number's text is written.
-constexpr std::size_t kNumberCellBlanks = 32;
-static_assert(kNumberCellBlanks >= NumberDigits::kLongest);
+// Room for a number or text cell written in place: "`!" and blanks for the
+// widest cell, over which the number's or the text's characters are written.
+constexpr std::size_t kCellBlanks = 32;
+static_assert(kCellBlanks >= NumberDigits::kLongest);
 
-constexpr bool NumberCellsFit() {
+constexpr bool WrittenInPlace(const Column& column) { return column.from != kFunction; }
+
+constexpr bool CellsInPlaceFit() {
   for (const Column& column : kColumnCatalogue) {
-    if (column.from != kFunction && column.width > kNumberCellBlanks) return false;
+    if (WrittenInPlace(column) && column.width > kCellBlanks) return false;
   }
   return true;
 }
-static_assert(NumberCellsFit());
+static_assert(CellsInPlaceFit());
 
 // Every number column's field is 2 or 4 bytes inside the record.
 constexpr bool NumberFieldsAreWords() {
   for (const Column& column : kColumnCatalogue) {
-    if (column.from == kFunction) continue;
+    if (column.from != kNumber && column.from != kGroupedNumber) continue;
     if (!column.field.InsideRecord() || (column.field.width != 2 && column.field.width != 4)) {
       return false;
     }
@@ -182,11 +187,23 @@ std::int32_t ReadField(const PlayerRecord& record, NumberField field) {
 // written into the row in place.
 template <bool kGrouped>
 void AppendNumberCell(std::int32_t number, std::uint8_t width, ColourText* row) {
-  row->AppendWritten<2 + kNumberCellBlanks>([number, width](char* to) {
+  row->AppendWritten<2 + kCellBlanks>([number, width](char* to) {
     to[0] = '`';
     to[1] = '!';
-    std::memset(to + 2, ' ', kNumberCellBlanks);
+    std::memset(to + 2, ' ', kCellBlanks);
     NumberDigits::WriteAt<kGrouped>(number, to + 2);
+    return std::size_t{2} + width;
+  });
+}
+
+// "`!" and the text cut or filled with blanks to the cell width, written into
+// the row in place.
+void AppendTextCell(std::string_view text, std::uint8_t width, ColourText* row) {
+  row->AppendWritten<2 + kCellBlanks>([text, width](char* to) {
+    to[0] = '`';
+    to[1] = '!';
+    std::memset(to + 2, ' ', kCellBlanks);
+    CopyUpTo32(to + 2, text.data(), text.size() < width ? text.size() : width);
     return std::size_t{2} + width;
   });
 }
@@ -246,6 +263,10 @@ void BuildScriptRow(PlayerTable& table, int n, const std::vector<const Column*>&
   *row += "`2";
   const CellSource source{table, index, record, CheckGoldTotal(table, n)};
   for (const Column* column : columns) {
+    if (column->from == kText) {
+      AppendTextCell(column->text(source), column->width, row);
+      continue;
+    }
     if (column->from != kFunction) {
       const std::int32_t number = ReadField(record, column->field);
       if (column->from == kGroupedNumber) {

@@ -40,6 +40,9 @@ enum class CellValue : std::uint8_t {
   kNumber,
   /// The record's `field`, as NumberDigits::Grouped writes it.
   kGroupedNumber,
+  /// The column's `text` function: a text the cell is padded from, written
+  /// into the row in place.
+  kText,
   /// The column's `value` function.
   kFunction,
 };
@@ -55,6 +58,9 @@ struct Column {
   /// Appends the cell's value to `row`; false, with nothing appended, when the
   /// column adds nothing to this row.
   bool (*value)(const CellSource& source, ColourText* row);
+  /// The cell's text before it is padded, of kText columns (which are kPadded):
+  /// a literal or a name the table keeps, at most the cell's width long or cut.
+  std::string_view (*text)(const CellSource& source);
 };
 
 /// The entry whose word equals `word` exactly; nullptr when there is none.

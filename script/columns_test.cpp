@@ -238,7 +238,7 @@ TEST(ColumnOverflowTest, CutsHeaderAndRowAt255Characters) {
             row);
 }
 
-// Number cells wherever the row's end falls in them, grouped or not: the
+// Number and text cells wherever the row's end falls in them: the
 // cells as padded, the row cut at 255, its trailing blanks trimmed and "`%"
 // added as far as it fits.
 TEST(ColumnOverflowTest, NumberCellsAreCutWhereverTheRowEnds) {
@@ -246,7 +246,8 @@ TEST(ColumnOverflowTest, NumberCellsAreCutWhereverTheRowEnds) {
   player.gold = 1234567;
   PlayerTable table = Table({player});
   for (const auto& [word, cell] :
-       {std::pair{"LEVEL,", "`!-3" + Blanks(6)}, std::pair{"GOLD,", "`!1,234,567" + Blanks(8)}}) {
+       {std::pair{"LEVEL,", "`!-3" + Blanks(6)}, std::pair{"GOLD,", "`!1,234,567" + Blanks(8)},
+        std::pair{"NAME,", "`!Bob" + Blanks(17)}, std::pair{"GENDER,", "`!Male" + Blanks(4)}}) {
     for (int count = 1; count < 40; ++count) {
       std::string columns;
       std::string row = "  `0D `2";
@@ -257,6 +258,30 @@ TEST(ColumnOverflowTest, NumberCellsAreCutWhereverTheRowEnds) {
       row = row.substr(0, 255);
       row = (row.substr(0, row.find_last_not_of(' ') + 1) + "`%").substr(0, 255);
       EXPECT_EQ(ScriptRow(table, 0, columns), row) << word << count;
+    }
+  }
+}
+
+// Name cells are written in place from the name's text: names of every
+// length up to the cell's, of random bytes without colour codes, padded to
+// the width as appends of the pieces would make them.
+TEST(ColumnRowTest, NameCellsArePaddedFromTheNamesOfAnyLength) {
+  std::mt19937 random(2512);
+  std::uniform_int_distribution<int> letter('!', '~');
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (int round = 0; round < 20; ++round) {
+      PlayerSpec player = Bob();
+      player.name.clear();
+      while (player.name.size() < length) {
+        const char c = static_cast<char>(letter(random));
+        if (c != '`' && c != '~') player.name += c;
+      }
+      PlayerTable table = Table({player});
+      const std::string cell = "`!" + Padded(player.name, 20);
+      EXPECT_EQ(ScriptRow(table, 0, "NAME,LEVEL,"), "  `0D `2" + cell + "`!-3`%") << player.name;
+      EXPECT_EQ(ScriptRow(table, 0, "LEVEL,NAME,"),
+                "  `0D `2`!-3" + Blanks(6) + "`!" + player.name + "`%")
+          << player.name;
     }
   }
 }
