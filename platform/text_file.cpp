@@ -1,6 +1,9 @@
 #include "platform/text_file.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +17,30 @@ namespace {
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kReadPiece = 16 * 1024;
 
-// The first CR, LF or Ctrl-Z at or after `from`; npos when there is none. One
-// pass over the bytes, where find_first_of searches its set for every byte.
+// Marks the zero bytes of `word` with their high bits. The lowest mark is
+// always a zero byte; marks above a zero byte may be false.
+constexpr std::uint64_t kByteOnes = 0x0101010101010101;
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+  return (word - kByteOnes) & ~word & (kByteOnes * 0x80);
+}
+
+// The first CR, LF or Ctrl-Z at or after `from`; npos when there is none.
+// Eight bytes at a time where the host's byte order lets the lowest mark be
+// the first byte, then byte by byte for the rest.
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-  for (std::size_t i = from; i < text.size(); ++i) {
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    for (; text.size() - i >= kWord; i += kWord) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, kWord);
+      const std::uint64_t marks = ZeroBytes(word ^ (kByteOnes * '\r')) |
+                                  ZeroBytes(word ^ (kByteOnes * '\n')) |
+                                  ZeroBytes(word ^ (kByteOnes * kCtrlZ));
+      if (marks != 0) return i + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    }
+  }
+  for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' || c == '\n' || c == kCtrlZ) return i;
   }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,32 @@ TEST(TextLineReaderTest, GivesTheLinesThatSplittingGives) {
       EXPECT_EQ(lines, c.lines) << "for \"" << c.contents << "\" in pieces of " << piece;
       EXPECT_TRUE(reader.AtEnd());
       EXPECT_EQ(reader.error(), 0);
+    }
+  }
+}
+
+// Over random texts of line ends, Ctrl-Z, the bytes next to them and high
+// bytes, in lines long and short, the reader still splits as SplitTextLines does.
+TEST(TextLineReaderTest, GivesTheLinesThatSplittingGivesOverRandomTexts) {
+  const std::string alphabet =
+      std::string("\r\n\x1a\x0b\x0c\x0e\x19\x1b\x8d\x8a\x9a\xff\x80") + '\0' + "aZ";
+  std::mt19937 random(11);
+  std::uniform_int_distribution<std::size_t> length(0, 70);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> plain(0, 5);
+  for (int round = 0; round < 1000; ++round) {
+    std::string contents(length(random), 'x');
+    // Mostly name bytes, so that whole words go by without a line end.
+    for (char& c : contents) {
+      if (plain(random) == 0) c = alphabet[pick(random)];
+    }
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{9}, std::size_t{4096}}) {
+      ChunkedFile file(contents, piece, 0);
+      TextLineReader reader(file, 1 << 20, 1 << 20);
+      Lines lines;
+      std::string line;
+      while (reader.Next(&line)) lines.push_back(line);
+      EXPECT_EQ(lines, SplitTextLines(contents)) << "round " << round << ", pieces of " << piece;
     }
   }
 }
