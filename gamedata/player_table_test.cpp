@@ -190,11 +190,12 @@ std::vector<std::uint32_t> StableSortedOrder(std::span<const std::int64_t> keys)
   return order;
 }
 
-// Spreads for one counting pass, for the packed sort and beyond it, over tables
-// from empty to larger than PLAYER.DAT can give; keys shifted up or down alike.
+// Spreads for one counting pass, for two, for the packed sort and beyond it,
+// each at its edges, over tables from empty to larger than PLAYER.DAT can
+// give; keys shifted up or down alike.
 TEST(SortedOrderTest, SameAsAStableSortForEverySpreadAndSize) {
   std::mt19937_64 random(20261225);
-  for (const unsigned bits : {0u, 1u, 3u, 8u, 9u, 16u, 31u, 48u, 49u, 64u}) {
+  for (const unsigned bits : {0u, 1u, 3u, 8u, 9u, 16u, 17u, 31u, 48u, 49u, 64u}) {
     for (const std::size_t count : {0u, 1u, 2u, 7u, 151u, 400u}) {
       for (const std::int64_t offset : {std::int64_t{0}, std::int64_t{1} << 62}) {
         SCOPED_TRACE(::testing::Message() << bits << " bits, " << count << " keys, +" << offset);

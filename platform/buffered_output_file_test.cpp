@@ -115,5 +115,55 @@ TEST(BufferedOutputFileTest, AClosedFileTakesNothing) {
   EXPECT_EQ(file.text, "line\r\n");
 }
 
+// A file that passes its bytes on to a buffered one by borrowing its room,
+// and hands the room back as often as `returns` says before the inner file
+// is called again.
+class PassingOn : public OutputFile {
+ public:
+  PassingOn(TextFile& inner, int returns) : inner_(inner), returns_(returns) { BorrowRoom(inner_); }
+  int Sync() override {
+    HandBack();
+    const int error = inner_.Sync();
+    BorrowRoom(inner_);
+    return error;
+  }
+  int Close() override {
+    HandBack();
+    return inner_.Close();
+  }
+
+ protected:
+  int WriteOut(std::string_view bytes) override {
+    HandBack();
+    const int error = inner_.Write(bytes);
+    BorrowRoom(inner_);
+    return error;
+  }
+
+ private:
+  void HandBack() {
+    for (int i = 0; i < returns_; ++i) ReturnRoom(inner_);
+  }
+  TextFile& inner_;
+  int returns_;
+};
+
+// Bytes written into a borrowed room reach the inner file once it is handed
+// back, however many times that is done, through a sync, a write that does
+// not fit and the close.
+TEST(BufferedOutputFileTest, ARoomHandedBackAgainKeepsWhatWasWritten) {
+  for (const int returns : {1, 2}) {
+    TextFile inner;
+    PassingOn file(inner, returns);
+    EXPECT_EQ(file.Write("one\r\n"), 0);
+    EXPECT_EQ(file.Sync(), 0);
+    EXPECT_EQ(file.Write("two\r\n"), 0);
+    EXPECT_EQ(file.Write(std::string(70 * 1024, 'x')), 0);
+    EXPECT_EQ(file.Write("three\r\n"), 0);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(inner.text, "one\r\ntwo\r\n" + std::string(70 * 1024, 'x') + "three\r\n") << returns;
+  }
+}
+
 }  // namespace
 }  // namespace veldrank
