@@ -68,7 +68,8 @@ TEST(ColourPageTest, LinesKnownWithoutBreaksGiveTheSamePage) {
   std::string bytes;
   page->AppendOpening("T", &bytes);
   for (const AnsiLine& line : lines) {
-    page->AppendAnsiLineWithoutBreaks(line.text, line.pauseCode, &bytes);
+    std::string room;
+    bytes.append(page->AnsiLineWithoutBreaks(line.text, line.pauseCode, &room));
   }
   page->AppendClosing(&bytes);
   EXPECT_EQ(bytes, ColourPageOf("T", lines));

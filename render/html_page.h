@@ -124,11 +124,6 @@ class HtmlPage {
     AppendAnsiLine(line, pauseCode, room);
     return *room;
   }
-  /// AnsiLineWithoutBreaks appended to `out`.
-  void AppendAnsiLineWithoutBreaks(std::string_view line, bool pauseCode, std::string* out) {
-    std::string room;
-    out->append(AnsiLineWithoutBreaks(line, pauseCode, &room));
-  }
   /// One line of the .ASC file, without its line end.
   virtual void AppendPlainLine(std::string_view line, std::string* out) = 0;
   /// For a .ASC line whose every byte the caller knows to be ShownAsItStands:
